@@ -1,0 +1,149 @@
+#include "driver/pass.h"
+
+#include "driver/report.h"
+#include "expr/expression.h"
+#include "instructions/dispatch.h"
+#include "scanner/scanner.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr int kStarEvery = 100;
+
+void writeHeader(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  out.writeLine("\t.PROC\tUCOM75X");
+  out.writeLine(st.size4.empty() ? "\t.PROCSET NODATASIZE" : "\t.PROCSET DATASIZE");
+  out.writeLine("\t.LAYOUT LENGTH 0");
+  out.writeLine("\t.BASE   10'10");
+  out.writeLine("\t.REF    UCOM75X");
+}
+
+/// Takes the value of an EQU, SET, CSEG or DSEG statement: blanks inside it do not end it.
+void takeValue(TranslatorState& st) {
+  st.blankEndsOperand = false;
+  takeOperand(st);
+  st.blankEndsOperand = true;
+}
+
+void translateDefinition(TranslatorState& st, bool isSet) {
+  replaceMnemonic(st, 3, isSet ? "==" : "=");
+  skipBlanks(st);
+  const int start = st.pos;
+  takeValue(st);
+  rewriteExpression(st.operand);
+  replaceOperandField(st, start);
+  st.ident.clear();
+}
+
+void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
+  replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG" : ".APC 0 ; CSEG");
+  st.line.insert(nameEnd, ":");
+  ++st.pos;
+  skipBlanks(st);
+  const int start = st.pos;
+  takeValue(st);
+  if (!st.operand.empty()) {
+    rewriteExpression(st.operand);
+    replaceOperandField(st, start);
+    st.locLine.assign("\t.LOC\t");
+    st.locLine.append(st.operand.view());
+    st.locPending = true;
+  }
+  st.ident.clear();
+}
+
+}  // namespace
+
+void translateStatement(TranslatorState& st) {
+  readIdentifier(st);
+  if (st.ident.empty()) {
+    expectStatementEnd(st);
+    return;
+  }
+  bool haveMnemonic = true;
+  if (charAt(st, st.pos) == ':') {
+    ++st.pos;
+    skipBlanks(st);
+    readIdentifier(st);
+    haveMnemonic = !st.ident.empty();
+  } else {
+    skipBlanks(st);
+    const Ident first = st.ident;
+    const int firstStart = st.identStart;
+    const int firstEnd = st.identEnd;
+    readIdentifier(st);
+    if (st.ident == "EQU" || st.ident == "SET") {
+      translateDefinition(st, st.ident == "SET");
+      haveMnemonic = false;
+    } else if (st.ident == "CSEG" || st.ident == "DSEG") {
+      translateSegment(st, st.ident == "DSEG", firstEnd);
+      haveMnemonic = false;
+    } else {
+      st.ident = first;
+      st.identStart = firstStart;
+      st.identEnd = firstEnd;
+      st.pos = firstEnd;
+    }
+  }
+  if (haveMnemonic) translateInstruction(st);
+  expectStatementEnd(st);
+}
+
+void writeErrorMarker(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  if (!st.copyLine) {
+    // The statement itself is not in the output: show it on a marker line of its own.
+    out.write("^ ");
+    out.writeLine(st.errLine.view());
+    out.write("^ ");
+  }
+  writeMarker(out, st.errLine.view(), st.errCol);
+  out.write("^ ");
+  out.writeNumber(st.errNo);
+  out.write("\r\n");
+}
+
+void writeStatementOutput(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
+  if (st.errCol > 0) writeErrorMarker(st);
+  if (st.locPending) out.writeLine(st.locLine.view());
+}
+
+PassResult translateFile(TranslatorState& st, LineReader& in) {
+  writeHeader(st);
+  st.blankEndsOperand = true;
+  char raw[kReadLimit];
+  while (!in.atEnd()) {
+    const int length = in.readLine(raw, kReadLimit);
+    if (in.failed()) return PassResult::ReadFailed;
+    if (st.echoSource) st.console->writeLine(std::string_view(raw, static_cast<size_t>(length)));
+    st.line.assign(std::string_view(raw, static_cast<size_t>(length < kStatementLimit ? length : kStatementLimit)));
+    st.line.append(kCR);
+    st.pos = 1;
+    ++st.lineCount;
+    ++st.progressCount;
+    st.errCol = 0;
+    st.locPending = false;
+    if (st.progressCount == kStarEvery) {
+      if (!st.echoSource) {
+        st.console->put('*');
+        st.consoleAtLineStart = false;
+        if (st.consoleIsTerminal) st.console->flush();
+      }
+      st.progressCount = 0;
+    }
+    skipBlanks(st);
+    st.copyLine = true;
+    if (!atStatementEnd(st)) translateStatement(st);
+    writeStatementOutput(st);
+    if (st.outFile->failed()) return PassResult::WriteFailed;
+    if (st.console->failed()) return PassResult::ConsoleFailed;
+  }
+  if (in.failed()) return PassResult::ReadFailed;
+  return PassResult::Done;
+}
+
+}  // namespace kestravo

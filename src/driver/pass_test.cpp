@@ -1,0 +1,125 @@
+#include "driver/pass.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/translate_text.h"
+
+namespace kestravo {
+namespace {
+
+TEST(Pass, HeaderFollowsTheDataSizeSwitch) {
+  EXPECT_EQ(translateText("", true).header,
+            crlf({"|.PROC|UCOM75X", "|.PROCSET DATASIZE", "|.LAYOUT LENGTH 0", "|.BASE   10'10",
+                  "|.REF    UCOM75X"}));
+  EXPECT_EQ(translateText("", false).header,
+            crlf({"|.PROC|UCOM75X", "|.PROCSET NODATASIZE", "|.LAYOUT LENGTH 0", "|.BASE   10'10",
+                  "|.REF    UCOM75X"}));
+}
+
+struct StatementCase {
+  const char* source;
+  std::initializer_list<std::string_view> output;
+};
+
+void expectStatements(const StatementCase* begin, const StatementCase* end) {
+  for (const StatementCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(translateText(tabs(c->source) + "\r\n").file, crlf(c->output)) << c->source;
+  }
+}
+
+TEST(Pass, StatementsWithoutMnemonic) {
+  const StatementCase cases[] = {
+      {"", {""}},
+      {"; comment only", {"; comment only"}},
+      {"||; indented comment", {"||; indented comment"}},
+      {"   ", {"   "}},
+      {"LOOP:", {"LOOP:"}},
+      {"LOOP: ; here", {"LOOP: ; here"}},
+      {"COUNT EQU 10", {"COUNT = 10"}},
+      {"COUNT|EQU|10", {"COUNT|=|10"}},
+      {"COUNT EQU 10 ; items", {"COUNT = 10; items"}},
+      {"X EQU", {"X ="}},
+      {"X EQU 1 2", {"X = 1 2"}},
+      {"LIMIT SET COUNT+1", {"LIMIT == COUNT+1"}},
+      {"limit set count+1", {"limit == COUNT+1"}},
+      {"X equ 'a'", {"X = 'a'"}},
+      {"CODE CSEG 100", {"CODE: .APC 0 ; CSEG 100", "|.LOC|100"}},
+      {"RAM DSEG 20 ; data", {"RAM: .APC 1 ; DSEG 20; data", "|.LOC|20"}},
+      {"CODE|CSEG", {"CODE:|.APC 0 ; CSEG"}},
+      {"BR SET", {"BR =="}},
+      {"X SETX 1", {"X SETX 1", "  ^ 46"}},
+  };
+  expectStatements(std::begin(cases), std::end(cases));
+}
+
+TEST(Pass, StatementFaultsAreMarked) {
+  const StatementCase cases[] = {
+      {"LOOP: 123", {"LOOP: 123", "      ^ 46"}},
+      {"LOOP:|123", {"LOOP:|123", "     |^ 46"}},
+      {"*comment", {"*comment", "^ 46"}},
+      {"EQU 5", {"EQU 5", "    ^ 46"}},
+      {"LABEL : NOP", {"LABEL : NOP", "      ^ 46"}},
+      {"COUNT EQU 1,2", {"COUNT = 1,2", "         ^ 46"}},
+      {"CODE CSEG 1,2", {"CODE: .APC 0 ; CSEG 1,2", "                     ^ 46", "|.LOC|1"}},
+  };
+  expectStatements(std::begin(cases), std::end(cases));
+}
+
+TEST(Pass, ConsoleReportKeepsTabsUnderTheFault) {
+  const PassOutput r = translateText(tabs("LOOP:|123 ; x|y\r\n"));
+  EXPECT_EQ(r.console, crlf({"LOOP:|123 ; x|y", "     |^ 46"}));
+  EXPECT_EQ(r.errors, 1);
+}
+
+TEST(Pass, OnlyTheFirstFaultOfALineCounts) {
+  const PassOutput r = translateText("CODE CSEG 1,2 X\r\nA: 1\r\n");
+  EXPECT_EQ(r.errors, 2);
+  EXPECT_EQ(r.lines, 2);
+}
+
+TEST(Pass, LineLengthLimits) {
+  // A comment of n bytes in all: the first 254 arrive.
+  auto comment = [](size_t n) {
+    std::string s(1, ';');
+    s.append(n - 1, 'Z');
+    return s;
+  };
+  EXPECT_EQ(translateText(comment(254) + "\r\n").file, comment(254) + "\r\n");
+  EXPECT_EQ(translateText(comment(255) + "\r\n").file, comment(254) + "\r\n");
+  EXPECT_EQ(translateText(comment(300) + "\r\nNEXT:\r\n").file, comment(254) + "\r\nNEXT:\r\n");
+}
+
+TEST(Pass, ProgressStarsAndReports) {
+  // 250 lines whose only fault is line 150.
+  std::string input;
+  for (int k = 1; k <= 250; ++k) input += k == 150 ? "LOOP: 123\r\n" : "; ok\r\n";
+  const PassOutput r = translateText(input);
+  EXPECT_EQ(r.console, "*\r\nLOOP: 123\r\n      ^ 46\r\n*");
+  EXPECT_EQ(r.lines, 250);
+
+  // An error on line 100 comes after the star, on a line of its own.
+  input.clear();
+  for (int k = 1; k <= 100; ++k) input += k == 100 ? "1\r\n" : "\r\n";
+  EXPECT_EQ(translateText(input).console, "*\r\n1\r\n^ 46\r\n");
+}
+
+TEST(Pass, EchoShowsEveryLineAndNoStars) {
+  std::string input;
+  for (int k = 1; k <= 120; ++k) input += k == 2 ? "*x\r\n" : "\r\n";
+  const PassOutput r = translateText(input, true, true);
+  std::string expected = "\r\n*x\r\n*x\r\n^ 46\r\n";
+  for (int k = 3; k <= 120; ++k) expected += "\r\n";
+  EXPECT_EQ(r.console, expected);
+}
+
+TEST(Pass, LineEndsAndBytes) {
+  EXPECT_EQ(translateText("A:\rB:\nC:\r\nD:").file, "A:\r\nB:\r\nC:\r\nD:\r\n");
+  EXPECT_EQ(translateText("A:\x1a" "B:\r\n").file, "A:\r\n");
+  const std::string bytes("; \x00\x80\xff\x81\x40 \xe3\x81\x82", 11);
+  EXPECT_EQ(translateText(bytes + "\r\n").file, bytes + "\r\n");
+  EXPECT_EQ(translateText("").lines, 0);
+  EXPECT_EQ(translateText("\r\n\r\n").file, "\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace kestravo

@@ -1,0 +1,33 @@
+#include "driver/report.h"
+
+namespace kestravo {
+
+void consoleNewLine(TranslatorState& st) {
+  if (!st.consoleAtLineStart) st.console->write("\r\n");
+  st.consoleAtLineStart = true;
+}
+
+void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
+  for (int k = 1; k < column; ++k) {
+    const bool tab = k <= static_cast<int>(statement.size()) && statement[static_cast<size_t>(k - 1)] == '\t';
+    out.put(tab ? '\t' : ' ');
+  }
+}
+
+void reportError(TranslatorState& st, int number) {
+  if (st.errCol != 0) return;
+  st.errLine.assign(st.line.slice(1, st.line.length() - 1));
+  st.errCol = st.pos;
+  ++st.errCount;
+  st.errNo = number;
+  consoleNewLine(st);
+  OutputBuffer& con = *st.console;
+  con.writeLine(st.errLine.view());
+  writeMarker(con, st.errLine.view(), st.errCol);
+  con.write("^ ");
+  con.writeNumber(number);
+  con.write("\r\n");
+  if (st.consoleIsTerminal) st.console->flush();
+}
+
+}  // namespace kestravo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "scanner/translator_state.h"
+
+namespace kestravo {
+
+/// Records the first error of the statement and shows it on the console; later ones are ignored.
+void reportError(TranslatorState& st, int number);
+/// Ends the console line unless the cursor already stands at a line start.
+void consoleNewLine(TranslatorState& st);
+/// Writes the marker for columns 1 to column - 1 of statement: TABs kept, every other byte a blank.
+void writeMarker(OutputBuffer& out, std::string_view statement, int column);
+
+}  // namespace kestravo

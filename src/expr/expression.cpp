@@ -1,0 +1,7 @@
+#include "expr/expression.h"
+
+namespace kestravo {
+
+void rewriteExpression(Text&) {}
+
+}  // namespace kestravo

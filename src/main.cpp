@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "driver/program.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define KESTRAVO_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define KESTRAVO_ISATTY(fd) isatty(fd)
+#endif
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0};
+  return kestravo::runProgram(args, console);
+}

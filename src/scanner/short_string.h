@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+namespace kestravo {
+
+/// A counted text of at most N bytes, positions 1 to length(); never allocates.
+/// Every edit keeps the first N bytes of its result and drops the rest from the end.
+template <int N>
+class ShortString {
+ public:
+  static constexpr int kCapacity = N;
+
+  ShortString() = default;
+  ShortString(std::string_view text) { assign(text); }
+
+  int length() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  const char* data() const { return data_; }
+  std::string_view view() const { return std::string_view(data_, static_cast<size_t>(len_)); }
+  operator std::string_view() const { return view(); }
+
+  /// The byte at 1-based position p; p must lie within the text.
+  char at(int p) const { return data_[p - 1]; }
+  void set(int p, char c) { data_[p - 1] = c; }
+
+  void clear() { len_ = 0; }
+
+  void assign(std::string_view text) {
+    len_ = clampToCapacity(text.size());
+    std::memmove(data_, text.data(), static_cast<size_t>(len_));
+  }
+
+  void append(char c) {
+    if (len_ < N) data_[len_++] = c;
+  }
+
+  void append(std::string_view text) { insert(len_ + 1, text); }
+
+  /// Inserts text in front of position p; a p behind the end appends.
+  void insert(int p, std::string_view text) {
+    if (p < 1) p = 1;
+    if (p > len_ + 1) p = len_ + 1;
+    const int at = p - 1;
+    const int room = N - at;
+    const int add = static_cast<int>(text.size()) < room ? static_cast<int>(text.size()) : room;
+    if (add <= 0) return;
+    int keepTail = len_ - at;
+    if (keepTail > N - at - add) keepTail = N - at - add;
+    std::memmove(data_ + at + add, data_ + at, static_cast<size_t>(keepTail));
+    std::memmove(data_ + at, text.data(), static_cast<size_t>(add));
+    len_ = at + add + keepTail;
+  }
+
+  /// Deletes count bytes from position p; nothing behind the end is touched.
+  void erase(int p, int count) {
+    if (p < 1 || p > len_ || count <= 0) return;
+    if (count > len_ - p + 1) count = len_ - p + 1;
+    std::memmove(data_ + p - 1, data_ + p - 1 + count, static_cast<size_t>(len_ - (p - 1) - count));
+    len_ -= count;
+  }
+
+  /// Keeps only the first count bytes.
+  void truncate(int count) {
+    if (count < 0) count = 0;
+    if (count < len_) len_ = count;
+  }
+
+  /// The part from position p on, count bytes at most, within the text only.
+  std::string_view slice(int p, int count) const {
+    if (p < 1) {
+      count += p - 1;
+      p = 1;
+    }
+    if (p > len_ || count <= 0) return {};
+    if (count > len_ - p + 1) count = len_ - p + 1;
+    return std::string_view(data_ + p - 1, static_cast<size_t>(count));
+  }
+
+  /// Position of the first occurrence of text, or 0.
+  int find(std::string_view text) const {
+    const size_t at = view().find(text);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  }
+
+  bool startsWith(std::string_view text) const { return view().substr(0, text.size()) == text; }
+
+  bool operator==(std::string_view text) const { return view() == text; }
+
+  /// Upper-cases a to z; every other byte stays.
+  void upperCase() {
+    for (int k = 0; k < len_; ++k)
+      if (data_[k] >= 'a' && data_[k] <= 'z') data_[k] = static_cast<char>(data_[k] - 'a' + 'A');
+  }
+
+ private:
+  static int clampToCapacity(size_t n) { return n > static_cast<size_t>(N) ? N : static_cast<int>(n); }
+
+  char data_[N];
+  int len_ = 0;
+};
+
+/// Upper-cases one byte if it is a to z.
+inline char upperCased(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace kestravo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "scanner/translator_state.h"
+
+namespace kestravo {
+
+/// A translator state whose console and output file are kept in memory.
+struct TestState {
+  std::ostringstream consoleText;
+  std::ostringstream outText;
+  OutputBuffer console{consoleText};
+  OutputBuffer out{outText};
+  std::unique_ptr<TranslatorState> holder = std::make_unique<TranslatorState>();
+  TranslatorState& st = *holder;
+
+  explicit TestState(bool withSizes = true) {
+    st.console = &console;
+    st.outFile = &out;
+    st.setDataSizes(withSizes);
+  }
+
+  /// Loads a statement as the pass does: the text, a CR sentinel, pos 1, a fresh line.
+  void load(std::string_view statement) {
+    st.line.assign(statement);
+    st.line.append('\r');
+    st.pos = 1;
+    st.errCol = 0;
+    st.copyLine = true;
+    st.locPending = false;
+    st.blankEndsOperand = true;
+  }
+
+  /// The statement without its CR sentinel.
+  std::string statement() const {
+    std::string s(st.line.view());
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return s;
+  }
+
+  std::string consoleOutput() {
+    console.flush();
+    return consoleText.str();
+  }
+  std::string fileOutput() {
+    out.flush();
+    return outText.str();
+  }
+};
+
+/// Replaces every "|" of a table text by a TAB, so tables can show TABs visibly.
+inline std::string tabs(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '|') c = '\t';
+  return s;
+}
+
+}  // namespace kestravo

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the program on every fixture and compares console, error stream, exit status and
+# output files byte for byte.
+#
+# A fixture is a folder:
+#   args              the arguments, one a line (absent: none)
+#   stdin             what is typed at the prompts (absent: nothing, standard input at its end)
+#   expected/console  standard output
+#   expected/stderr   standard error (absent: must be empty)
+#   expected/status   exit status (absent: 0)
+#   expected/files/*  files the run must leave, compared by name
+#   anything else     copied into the folder the program runs in
+# With FIXTURE_ACCEPT=1 the results of this run become the expected ones (review them by hand).
+set -u
+program=$(realpath "$1")
+root=$(realpath "$2")
+filter=${3:-}
+passed=0
+failed=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for dir in "$root"/*/; do
+  name=$(basename "$dir")
+  [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+  run="$work/$name"
+  mkdir -p "$run"
+  (cd "$dir" && tar --exclude=./expected --exclude=./args --exclude=./stdin -cf - .) | (cd "$run" && tar -xf -)
+  args=()
+  [[ -f "$dir/args" ]] && mapfile -t args < "$dir/args"
+  input=/dev/null
+  [[ -f "$dir/stdin" ]] && input="$dir/stdin"
+  (cd "$run" && "$program" "${args[@]}" < "$input" > "$work/$name.console" 2> "$work/$name.stderr")
+  status=$?
+  if [[ -n "${FIXTURE_ACCEPT:-}" ]]; then
+    rm -rf "$dir/expected"
+    mkdir -p "$dir/expected"
+    cp "$work/$name.console" "$dir/expected/console"
+    [[ -s "$work/$name.stderr" ]] && cp "$work/$name.stderr" "$dir/expected/stderr"
+    [[ "$status" != 0 ]] && echo "$status" > "$dir/expected/status"
+    for f in "$run"/*; do
+      [[ -f "$f" ]] || continue
+      b=$(basename "$f")
+      if [[ ! -f "$dir/$b" ]] || ! cmp -s "$f" "$dir/$b"; then
+        mkdir -p "$dir/expected/files"
+        cp "$f" "$dir/expected/files/$b"
+      fi
+    done
+  fi
+  problems=()
+  cmp -s "$dir/expected/console" "$work/$name.console" || problems+=("console differs")
+  if [[ -f "$dir/expected/stderr" ]]; then
+    cmp -s "$dir/expected/stderr" "$work/$name.stderr" || problems+=("stderr differs")
+  elif [[ -s "$work/$name.stderr" ]]; then
+    problems+=("unexpected stderr")
+  fi
+  want=0
+  [[ -f "$dir/expected/status" ]] && want=$(cat "$dir/expected/status")
+  [[ "$status" == "$want" ]] || problems+=("status $status, expected $want")
+  if [[ -d "$dir/expected/files" ]]; then
+    for f in "$dir"/expected/files/*; do
+      b=$(basename "$f")
+      if [[ ! -f "$run/$b" ]]; then problems+=("$b missing")
+      elif ! cmp -s "$f" "$run/$b"; then problems+=("$b differs"); fi
+    done
+  fi
+  if [[ -f "$dir/expected/absent" ]]; then
+    while read -r b; do [[ -e "$run/$b" ]] && problems+=("$b should not exist"); done < "$dir/expected/absent"
+  fi
+  if ((${#problems[@]})); then
+    failed=$((failed + 1))
+    echo "FAIL $name: ${problems[*]}"
+    if [[ -n "${FIXTURE_DIFF:-}" ]]; then
+      diff <(od -c "$dir/expected/console") <(od -c "$work/$name.console") | head -20
+      cat "$work/$name.stderr"
+    fi
+  else
+    passed=$((passed + 1))
+  fi
+done
+echo "fixtures: $passed passed, $failed failed"
+((failed == 0))
