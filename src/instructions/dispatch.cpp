@@ -1,9 +1,111 @@
 #include "instructions/dispatch.h"
 
+#include "instructions/rewriters.h"
 #include "scanner/scanner.h"
 
 namespace kestravo {
 
-void translateInstruction(TranslatorState& st) { skipBlanks(st); }
+namespace {
+
+using Action = void (*)(TranslatorState& st, int sourceLength);
+
+struct MnemonicRow {
+  std::string_view nec;
+  Action action;
+};
+
+/// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
+/// over and stays as written.
+void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
+  st.ident.assign(name);
+  st.ident.append(size.view());
+  replaceMnemonic(st, sourceLength, st.ident.view());
+}
+
+// The whole NEC vocabulary, in comparison order within each length.
+const MnemonicRow kMnemonics[] = {
+    // Length 2
+    {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
+    {"DI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
+    {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
+    {"IN", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
+    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
+    {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
+    // Length 3
+    {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
+    {"BRA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
+    {"MOV", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
+    {"NOP", [](TranslatorState&, int) {}},
+    {"NOT", [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
+    {"OR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
+    {"OUT", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {"POP", [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
+    {"RET", [](TranslatorState&, int) {}},
+    {"SEL", [](TranslatorState& st, int) { rewriteBankSelect(st); }},
+    {"SKE", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
+    {"SKF", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
+    {"SKT", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
+    {"TBR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
+    {"XCH", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
+    {"XOR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
+    {"END", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
+    {"ORG", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
+    // Length 4
+    {"ADDC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
+    {"ADDS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
+    {"AND1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
+    {"BRCB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
+    {"CALL", [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
+    {"CLR1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
+    {"DECS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
+    {"GETI", [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
+    {"HALT", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
+    {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
+    {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
+    {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
+    {"NOT1",
+     [](TranslatorState& st, int n) {
+       st.ident.assign("NOTC");
+       replaceMnemonic(st, n, st.ident.view());
+       const int start = st.pos;
+       takeOperand(st);
+       st.operand.clear();
+       replaceOperandField(st, start);
+     }},
+    {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
+    {"RETI", [](TranslatorState&, int) {}},
+    {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
+    {"RORC", [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
+    {"SET1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
+    {"STOP", [](TranslatorState&, int) {}},
+    {"SUBC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
+    {"SUBS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
+    {"XOR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
+    {"BASE", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
+    // Length 5
+    {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
+    {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
+    {"TCALL",
+     [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    // Length 6
+    {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
+    {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
+};
+
+}  // namespace
+
+int mnemonicCount() { return static_cast<int>(std::size(kMnemonics)); }
+
+void translateInstruction(TranslatorState& st) {
+  skipBlanks(st);
+  const int sourceLength = st.ident.length();
+  for (const MnemonicRow& row : kMnemonics) {
+    if (row.nec == st.ident.view()) {
+      row.action(st, sourceLength);
+      return;
+    }
+  }
+}
 
 }  // namespace kestravo

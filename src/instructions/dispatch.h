@@ -8,3 +8,8 @@ namespace kestravo {
 void translateInstruction(TranslatorState& st);
 
 }  // namespace kestravo
+
+namespace kestravo {
+/// The number of NEC mnemonics and directives that the table knows.
+int mnemonicCount();
+}  // namespace kestravo

@@ -1,0 +1,100 @@
+#include "expr/expression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestravo {
+namespace {
+
+std::string rewritten(std::string_view source) {
+  Text t(source);
+  rewriteExpression(t);
+  return std::string(t.view());
+}
+
+struct Case {
+  const char* source;
+  const char* calm;
+};
+
+void expectAll(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) EXPECT_EQ(rewritten(c.source), c.calm) << c.source;
+}
+
+TEST(RewriteExpression, SuffixedNumbers) {
+  expectAll({
+      {"0FFH", "16'FF"}, {"00FFH", "16'0FF"}, {"0H", "16'0"}, {"1AH", "16'1A"}, {"0FFX", "16'FF"},
+      {"1BH", "16'1B"}, {"10BH", "16'10B"}, {"0DH", "16'D"}, {"1DH", "16'1D"}, {"0A5DH", "16'A5D"},
+      {"10B", "2'10"}, {"101B", "2'101"}, {"777Q", "8'777"}, {"777O", "8'777"}, {"12D", "10'12"},
+      {"1D", "10'1"}, {"12", "12"}, {"1BD", "1BD"}, {"97Q", "97Q"}, {"1A7Q", "1A7Q"}, {"0A5D", "0A5D"},
+      {"19B", "19B"}, {"0", "0"}, {"07H+1", "16'7+1"}, {"2B", "2B"}, {"1B+1", "2'1+1"},
+  });
+}
+
+TEST(RewriteExpression, PrefixedNumbers) {
+  expectAll({
+      {"H'1F", "16'1F"}, {"X'AB", "16'AB"}, {"H'0F", "16'0F"}, {"D'99", "10'99"}, {"O'17", "8'17"},
+      {"Q'17", "8'17"}, {"B'0101", "2'0101"}, {"H'G", "H\"G"}, {"B'2", "B\"2"}, {"O'8", "O\"8"},
+      {"D'1A", "10'1A"}, {"H'1F+B'1", "16'1F+2'1"}, {"h'1f", "h\"1\""},
+  });
+}
+
+TEST(RewriteExpression, CharacterConstants) {
+  expectAll({
+      {"'A'", "\"A\""}, {"'a'", "\"a\""}, {"'\"'", "\"\"\"\""}, {"'''", "\"'\""}, {"''''", "\"'\"\""},
+      {"'A", "\"A"}, {"'AB'", "\"A\"\""}, {"'", "\""}, {"#'A'", "#\"A\""}, {"'H''", "\"H\"\""},
+  });
+}
+
+TEST(RewriteExpression, LocationCounter) {
+  expectAll({{"$", "APC"}, {"$+2", "APC+2"}, {"$1", "$1"}, {"$_X", "APC_X"}, {"$$", "APCAPC"}, {"$a", "$a"}});
+}
+
+TEST(RewriteExpression, Operators) {
+  expectAll({
+      {"HIGH LABEL", "( LABEL) .SR. 8"},
+      {"HIGH(TABLE+1)", "((TABLE+1)) .SR. 8"},
+      {"HIGH X+1", "( X+1) .SR. 8"},
+      {"1+HIGH X", "1+( X) .SR. 8"},
+      {"LOW(X+1)", "((X+1)) .AND. 16'FF"},
+      {"LOW X", "( X) .AND. 16'FF"},
+      {"A SHL 2", "A .SL. 2"},
+      {"A SHR 1", "A .SR. 1"},
+      {"X MOD 3", "X .MOD. 3"},
+      {"NOT X", ".NOT. X"},
+      {"A AND 0FH", "A .AND. 16'F"},
+      {"A OR B", "A .OR. B"},
+      {"A XOR B", "A .XOR. B"},
+      {"A.AND.B", "A..AND..B"},
+      {"HIGHER", "HIGHER"},
+      {"NOTE", "NOTE"},
+      {"ORG", "ORG"},
+  });
+}
+
+TEST(RewriteExpression, NamesArePassedOverWhole) {
+  expectAll({
+      {"ABC+0FFH", "ABC+16'FF"}, {"BUF+10H", "BUF+16'10"}, {"DATA1", "DATA1"}, {"HIGH1", "HIGH1"},
+      {"LOWX", "LOWX"}, {"AB1H", "AB1H"}, {"FADEH", "FADEH"},
+      // Names of one letter and digits, "?" or "_" are names, not numbers.
+      {"R1B", "R1B"}, {"P0H", "P0H"}, {"L1", "L1"}, {"X_2", "X_2"}, {"Q?1+1B", "Q?1+2'1"}, {"B1D+1D", "B1D+10'1"},
+      {"", ""},
+  });
+  std::string longWord = "AND" + std::string(40, 'X');
+  EXPECT_EQ(rewritten(longWord), longWord);
+  std::string longOperatorPrefix(33, 'A');
+  EXPECT_EQ(rewritten(longOperatorPrefix), longOperatorPrefix);
+}
+
+TEST(RewriteExpression, GrowthIsNeverCut) {
+  // 254 characters of LOW operators grow to nearly four times their length.
+  std::string source;
+  while (source.size() + 4 <= 254) source += "LOW ";
+  const std::string result = rewritten(source);
+  EXPECT_EQ(result.size(), source.size() / 4 * 15);  // "LOW " becomes "( " and ") .AND. 16'FF"
+  EXPECT_EQ(result.substr(result.size() - 13), ") .AND. 16'FF");
+}
+
+}  // namespace
+}  // namespace kestravo
