@@ -11,11 +11,6 @@ void leaveAsWritten(TranslatorState& st) {
 }
 }  // namespace
 
-void rewriteTwoOperand(TranslatorState& st, int, std::string_view, std::string_view, bool) { leaveAsWritten(st); }
-void rewriteInOut(TranslatorState& st, int) { leaveAsWritten(st); }
-void rewriteCountSkip(TranslatorState& st, int, std::string_view, std::string_view, std::string_view) {
-  leaveAsWritten(st);
-}
 void rewriteBitLogic(TranslatorState& st, int, std::string_view, bool) { leaveAsWritten(st); }
 void rewriteBitTest(TranslatorState& st, int, std::string_view, std::string_view, bool) { leaveAsWritten(st); }
 void rewriteTransferTarget(TranslatorState& st, std::string_view) { leaveAsWritten(st); }

@@ -1,0 +1,93 @@
+#include "instructions/field_replacement.h"
+#include "instructions/rewriters.h"
+#include "operands/data_operand.h"
+#include "scanner/scanner.h"
+
+namespace kestravo {
+
+namespace {
+
+/// operand := first "," second.
+void joinOperands(TranslatorState& st, const Text& first, const Text& second) {
+  Text& joined = st.scratch;
+  joined.assign(first.view());
+  joined.append(',');
+  joined.append(second.view());
+  st.operand.assign(joined.view());
+}
+
+}  // namespace
+
+void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
+                       std::string_view calmSuffix, bool allowAutoStep) {
+  const int fieldStart = st.pos;
+  const bool exchange = calmMnemonic == "EX";
+  takeOperand(st);
+  Ident sizeSuffix = st.size4;
+  st.firstOperand.assign(st.operand.view());
+  convertDataOperand(st, st.firstOperand, sizeSuffix);
+  expectComma(st);
+  takeOperand(st);
+
+  std::string_view skip;
+  std::string_view condition = calmSuffix;
+  if (allowAutoStep && st.operand == "@HL+") {
+    skip = "SKIP";
+    condition = ",LEQ0";
+    st.operand.assign("[MBS]+{HL+}");
+  } else if (allowAutoStep && st.operand == "@HL-") {
+    skip = "SKIP";
+    condition = ",LEQ15";
+    st.operand.assign("[MBS]+{HL-}");
+  } else {
+    convertDataOperand(st, st.operand, sizeSuffix);
+  }
+
+  // CALM writes the source first; only the exchange keeps NEC's order.
+  if (exchange)
+    joinOperands(st, st.firstOperand, st.operand);
+  else
+    joinOperands(st, st.operand, st.firstOperand);
+  st.ident.assign(calmMnemonic);
+  st.ident.append(skip);
+  st.ident.append(sizeSuffix.view());
+  st.ident.append(condition);
+  replaceFields(st, sourceLength, fieldStart);
+}
+
+void rewriteInOut(TranslatorState& st, int sourceLength) {
+  const int fieldStart = st.pos;
+  takeOperand(st);
+  Ident sizeSuffix = st.size4;
+  st.firstOperand.assign(st.operand.view());
+  expectComma(st);
+  takeOperand(st);
+  if (st.firstOperand == "XA") sizeSuffix = st.size8;
+  if (st.operand == "XA") sizeSuffix = st.size8;
+  if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
+  if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
+  joinOperands(st, st.operand, st.firstOperand);
+  st.ident.assign("MOVE");
+  st.ident.append(sizeSuffix.view());
+  replaceFields(st, sourceLength, fieldStart);
+}
+
+void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
+                      std::string_view calmSuffix, std::string_view pairSuffix) {
+  const int fieldStart = st.pos;
+  takeOperand(st);
+  Ident sizeSuffix = st.size4;
+  std::string_view condition = calmSuffix;
+  if (isRegisterPair(st.operand)) {
+    sizeSuffix = st.size8;
+    condition = pairSuffix;
+  } else if (!isRegister(st.operand)) {
+    convertMemoryOperand(st.operand);
+  }
+  st.ident.assign(calmMnemonic);
+  st.ident.append(sizeSuffix.view());
+  st.ident.append(condition);
+  replaceFields(st, sourceLength, fieldStart);
+}
+
+}  // namespace kestravo
