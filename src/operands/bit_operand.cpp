@@ -1,0 +1,44 @@
+#include "operands/bit_operand.h"
+
+#include "expr/expression.h"
+
+namespace kestravo {
+
+namespace {
+
+/// address.bit becomes prefix, address, ":#", bit; each part rewritten by itself.
+void convertAddressAndBit(Text& bitText, int point, std::string_view prefix, Text& work) {
+  work.assign(bitText.slice(point + 1, bitText.length() - point));
+  rewriteExpression(work);
+  bitText.truncate(point - 1);
+  rewriteExpression(bitText);
+  bitText.insert(1, prefix);
+  bitText.append(":#");
+  bitText.append(work.view());
+}
+
+}  // namespace
+
+void convertBitOperand(Text& bitText, bool withBankPrefix, Text& work) {
+  const int length = bitText.length();
+  const int atL = bitText.find(".@L");
+  if (atL != 0 && atL == length - 2) {
+    bitText.truncate(length - 3);
+    rewriteExpression(bitText);
+    bitText.append(":L");
+    return;
+  }
+  if (bitText.find("@H+") == 1) {
+    bitText.erase(1, 3);
+    const int point = bitText.find(".");
+    if (point != 0) {
+      convertAddressAndBit(bitText, point, "[MBS]+{H}*16+", work);
+      return;
+    }
+  }
+  const int point = bitText.find(".");
+  if (point == 0) return;
+  convertAddressAndBit(bitText, point, withBankPrefix ? "[MBS]+" : "", work);
+}
+
+}  // namespace kestravo

@@ -1,0 +1,44 @@
+#include "operands/bit_operand.h"
+
+#include <gtest/gtest.h>
+
+namespace kestravo {
+namespace {
+
+TEST(ConvertBitOperand, FormsWithAndWithoutBankPrefix) {
+  struct Case {
+    const char* source;
+    const char* withoutPrefix;
+    const char* withPrefix;
+  } cases[] = {
+      {"0FB0H.2", "16'FB0:#2", "[MBS]+16'FB0:#2"},
+      {"FLAGS.3", "FLAGS:#3", "[MBS]+FLAGS:#3"},
+      {"0FB0H.2.3", "16'FB0:#2.3", "[MBS]+16'FB0:#2.3"},
+      {"0FC0H.@L", "16'FC0:L", "16'FC0:L"},
+      {"MEM1.@L", "MEM1:L", "MEM1:L"},
+      {".@L", ":L", ":L"},
+      {"@H+0DH.1", "[MBS]+{H}*16+16'D:#1", "[MBS]+{H}*16+16'D:#1"},
+      {"@H+FLAG.1", "[MBS]+{H}*16+FLAG:#1", "[MBS]+{H}*16+FLAG:#1"},
+      {"@H+FLAG", "FLAG", "FLAG"},
+      {"FLAG1", "FLAG1", "FLAG1"},
+      {"F1", "F1", "F1"},
+      {"", "", ""},
+      {"A.@L.@L", "A:#@L.@L", "[MBS]+A:#@L.@L"},  // ".@L" counts only where it first stands at the end
+      {"X.@L.1", "X:#@L.1", "[MBS]+X:#@L.1"},
+      {"10H.@LX", "16'10:#@LX", "[MBS]+16'10:#@LX"},
+      {"X@H+.1", "X@H+:#1", "[MBS]+X@H+:#1"},
+      {"0FFH", "0FFH", "0FFH"},
+      {"@H+5+3.2", "[MBS]+{H}*16+5+3:#2", "[MBS]+{H}*16+5+3:#2"},
+  };
+  for (const Case& c : cases) {
+    for (bool prefix : {false, true}) {
+      Text text(c.source);
+      Text work;
+      convertBitOperand(text, prefix, work);
+      EXPECT_EQ(text.view(), prefix ? c.withPrefix : c.withoutPrefix) << c.source << (prefix ? " with prefix" : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestravo
