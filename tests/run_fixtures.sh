@@ -9,7 +9,7 @@
 #   expected/stderr   standard error (absent: must be empty)
 #   expected/status   exit status (absent: 0)
 #   expected/files/*  files the run must leave, compared by name
-#   anything else     copied into the folder the program runs in
+#   anything else     copied into the folder the program runs in (links are followed)
 # With FIXTURE_ACCEPT=1 the results of this run become the expected ones (review them by hand).
 set -u
 program=$(realpath "$1")
@@ -25,7 +25,7 @@ for dir in "$root"/*/; do
   [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
   run="$work/$name"
   mkdir -p "$run"
-  (cd "$dir" && tar --exclude=./expected --exclude=./args --exclude=./stdin -cf - .) | (cd "$run" && tar -xf -)
+  (cd "$dir" && tar -h --exclude=./expected --exclude=./args --exclude=./stdin -cf - .) | (cd "$run" && tar -xf -)
   args=()
   [[ -f "$dir/args" ]] && mapfile -t args < "$dir/args"
   input=/dev/null

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Inputs too large for a fixture: a 20 MB single line must pass in a few megabytes of memory,
+# keep its first 254 bytes and lose nothing behind it.
+set -eu
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+{ printf 'X EQU '; head -c 20000000 /dev/zero | tr '\0' '7'; printf '\r\nY EQU 0FH\r\n'; } > big.inp
+# The address space is capped far below the size of the line: buffering it would fail.
+( ulimit -v 16384; "$program" big.inp big.out > console.txt ) || fail "exit status $? with a 20 MB line"
+expected=$(printf 'X = %s\r\nY = 16'"'"'F\r\n' "$(head -c 248 /dev/zero | tr '\0' '7')")
+[[ "$(tail -n 2 big.out)" == "$expected" ]] || fail "the long line did not arrive cut to 254 bytes"
+grep -q $'^Source lines / errors: 2 / 0\r$' console.txt || fail "summary of the 20 MB line"
+
+# A file that cannot be read is refused like a missing one (root reads everything).
+if [[ $(id -u) != 0 ]]; then
+  printf 'NOP\r\n' > locked.inp
+  chmod 000 locked.inp
+  "$program" locked.inp out < /dev/null > console.txt 2>/dev/null || true
+  grep -q '^Cannot open locked.inp' console.txt || fail "unreadable input not refused"
+fi
+echo "large_input: 1 passed, 0 failed"
