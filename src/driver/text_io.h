@@ -49,6 +49,7 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void write(std::string_view text) {
+    if (text.empty()) return;  // an empty view may carry a null pointer
     if (text.size() > kBlock - used_) {
       writeSlow(text);
       return;

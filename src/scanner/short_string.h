@@ -29,7 +29,7 @@ class ShortString {
 
   void assign(std::string_view text) {
     len_ = clampToCapacity(text.size());
-    std::memmove(data_, text.data(), static_cast<size_t>(len_));
+    if (len_ > 0) std::memmove(data_, text.data(), static_cast<size_t>(len_));
   }
 
   void append(char c) {
