@@ -3,6 +3,7 @@
 # keep its first 254 bytes and lose nothing behind it.
 set -eu
 program=$(realpath "$1")
+cap=${2:-16384}  # KiB of address space; 0: no cap (sanitizer builds reserve far more)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -10,7 +11,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 { printf 'X EQU '; head -c 20000000 /dev/zero | tr '\0' '7'; printf '\r\nY EQU 0FH\r\n'; } > big.inp
 # The address space is capped far below the size of the line: buffering it would fail.
-( ulimit -v 16384; "$program" big.inp big.out > console.txt ) || fail "exit status $? with a 20 MB line"
+( if ((cap > 0)); then ulimit -v "$cap"; fi; "$program" big.inp big.out > console.txt ) ||
+  fail "exit status $? with a 20 MB line"
 expected=$(printf 'X = %s\r\nY = 16'"'"'F\r\n' "$(head -c 248 /dev/zero | tr '\0' '7')")
 [[ "$(tail -n 2 big.out)" == "$expected" ]] || fail "the long line did not arrive cut to 254 bytes"
 grep -q $'^Source lines / errors: 2 / 0\r$' console.txt || fail "summary of the 20 MB line"

@@ -1,0 +1,221 @@
+// Hostile inputs through the real binary: it must finish, exit 0, count every line and agree
+// with the in-memory translation and the properties that hold for every input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "fuzz/properties.h"
+#include "testing/translate_text.h"
+
+namespace kestravo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string console;
+  std::string errors;
+  std::string output;
+};
+
+class Hostile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kestravo-hostile-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void write(const std::string& name, const std::string& data) {
+    std::ofstream(dir_ / name, std::ios::binary) << data;
+  }
+
+  /// Runs the program in the test folder; `limit` caps its address space in KiB (0: none).
+  Outcome run(const std::string& args, long limit = 0) {
+    std::string command = "cd '" + dir_.string() + "' && ";
+    if (limit > 0) command += "ulimit -v " + std::to_string(limit) + " && ";
+    command += "'" KESTRAVO_BINARY "' " + args + " < /dev/null > console.txt 2> errors.txt";
+    Outcome r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.console = read(dir_ / "console.txt");
+    r.errors = read(dir_ / "errors.txt");
+    r.output = read(dir_ / "out.res");
+    return r;
+  }
+
+  /// Runs the program on data and checks it against the in-memory translation.
+  Outcome translateAndCompare(const std::string& data, long limit = 0) {
+    write("in.src", data);
+    const Outcome r = run("in.src out.res", limit);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const PassOutput expected = translateText(data);
+    EXPECT_TRUE(r.output == expected.header + expected.file) << "binary and core disagree";
+    const std::string summary =
+        "Source lines / errors: " + std::to_string(expected.lines) + " / " + std::to_string(expected.errors) + "\r\n";
+    EXPECT_EQ(r.console.substr(r.console.size() - std::min(r.console.size(), summary.size())), summary);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+/// Lines as the input format defines them: CR, CR LF, LF end a line; Ctrl-Z ends the input.
+long long countLines(const std::string& data) {
+  long long lines = 0;
+  size_t i = 0;
+  while (i < data.size() && data[i] != 26) {
+    ++lines;
+    while (i < data.size() && data[i] != '\r' && data[i] != '\n' && data[i] != 26) ++i;
+    if (i == data.size() || data[i] == 26) break;
+    if (data[i++] == '\r' && i < data.size() && data[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+TEST_F(Hostile, RandomBinaryFiles) {
+  std::mt19937 random(75);
+  for (int k = 0; k < 12; ++k) {
+    std::string data(random() % 70000, '\0');
+    for (char& c : data) c = static_cast<char>(random() % 256);
+    if (k % 3 == 0)  // some without Ctrl-Z, so that the whole file is read
+      for (char& c : data)
+        if (c == 26) c = 'Z';
+    const Outcome r = translateAndCompare(data);
+    EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+    EXPECT_EQ(checkTranslationProperties(data), "");
+  }
+}
+
+TEST_F(Hostile, HundredMegabyteLineInFlatMemory) {
+  std::string data = "X EQU ";
+  data.append(100'000'000, '7');
+  data += "\r\nNEXT: NOP ; after\r\n";
+  // The address space is capped far below the size of the line.
+  const Outcome r = translateAndCompare(data, KESTRAVO_MEMORY_CAP);
+  EXPECT_NE(r.output.find("X = " + std::string(248, '7') + "\r\nNEXT: NOP ; after\r\n"), std::string::npos);
+}
+
+TEST_F(Hostile, MillionLinesOfPunctuation) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'\'', ';', ',', '\t', ' '};
+  std::string data;
+  for (int k = 0; k < 1'000'000; ++k) {
+    for (unsigned n = random() % 12; n > 0; --n) data += alphabet[random() % 5];
+    data += "\r\n";
+  }
+  const Outcome r = translateAndCompare(data);
+  EXPECT_NE(r.console.find("Source lines / errors: 1000000 / "), std::string::npos);
+}
+
+TEST_F(Hostile, EveryByteInEveryPositionOfAStatement) {
+  const std::string statement = "L:\tMOV\tA,#'a' ; c";
+  std::string data;
+  std::string withCtrlZ;
+  for (size_t at = 0; at <= statement.size(); ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string variant = statement;
+      if (at < statement.size())
+        variant[at] = static_cast<char>(byte);
+      else
+        variant += static_cast<char>(byte);
+      (byte == 26 ? withCtrlZ : data) += variant + "\r\n";
+    }
+  }
+  const Outcome r = translateAndCompare(data);
+  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+  EXPECT_EQ(checkTranslationProperties(data), "");
+  // Ctrl-Z ends the input wherever it stands; what stands before it on its line is a line.
+  const size_t variant = statement.size() + 2;
+  const Outcome first = translateAndCompare(withCtrlZ.substr(0, variant));
+  EXPECT_NE(first.console.find("Source lines / errors: 0 / 0"), std::string::npos);
+  const Outcome fifth = translateAndCompare(withCtrlZ.substr(5 * variant, variant));
+  EXPECT_NE(fifth.console.find("Source lines / errors: 1 / "), std::string::npos);
+  EXPECT_NE(fifth.output.find("UCOM75X\r\nL:\tMO\r\n"), std::string::npos);
+}
+
+TEST_F(Hostile, LinesAroundTheLengthLimit) {
+  struct Kind {
+    std::string head;      // source text in front of the filler
+    std::string expected;  // output text in front of the filler
+    std::string tail;      // output text behind the filler
+  } kinds[] = {
+      {"X EQU ", "X = ", ""},
+      {"C CSEG ", "C: .APC 0 ; CSEG ", ""},
+      {"\tDB\t", "\t.DATA.8\t", ""},
+      {"\tMOV\tA,#", "\tMOVE.4\t#", ",A"},
+      {"\tBR\t!", "\tJUMP\t14^", ""},
+      {"\tORG\t", "\t.LOC\t", ""},
+      {"; ", "; ", ""},
+  };
+  for (const Kind& kind : kinds) {
+    for (size_t length : {253u, 254u, 255u, 256u}) {
+      const std::string source = kind.head + std::string(length - kind.head.size(), '1');
+      const size_t kept = std::min<size_t>(length, 254) - kind.head.size();
+      std::string expected = kind.expected + std::string(kept, '1') + kind.tail + "\r\n";
+      if (kind.head == "C CSEG ") expected += "\t.LOC\t" + std::string(kept, '1') + "\r\n";
+      const Outcome r = translateAndCompare(source + "\r\n");
+      EXPECT_EQ(r.output.substr(r.output.find("UCOM75X\r\n", 10) + 9), expected) << kind.head << length;
+    }
+  }
+}
+
+TEST_F(Hostile, RewritingGrowsFarBeyondTheBuffer) {
+  // Each LOW becomes "(" and appends ") .AND. 16'FF" to the end of the value.
+  const int count = 60;
+  std::string lows;
+  std::string grown = "X = ";
+  for (int k = 0; k < count; ++k) {
+    lows += "LOW ";
+    grown += k + 1 < count ? "( " : "(";
+  }
+  for (int k = 0; k < count; ++k) grown += ") .AND. 16'FF";
+  const Outcome r = translateAndCompare("X EQU " + lows + "; c\r\n");
+  EXPECT_NE(r.output.find(grown + "; c\r\n"), std::string::npos);
+
+  const Outcome dollars = translateAndCompare("\tMOV\tA,#" + std::string(240, '$') + " ; c\r\n");
+  std::string apc;
+  for (int k = 0; k < 240; ++k) apc += "APC";
+  EXPECT_NE(dollars.output.find("\tMOVE.4\t#" + apc + ",A ; c\r\n"), std::string::npos);
+}
+
+TEST_F(Hostile, InputThatIsGoneOrNoFile) {
+  // Removed before it could be opened: refused, then the prompt finds standard input at its end.
+  Outcome r = run("gone.src out.res");
+  EXPECT_NE(r.console.find("Cannot open gone.src\r\nInput filename (.INP):  "), std::string::npos);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("standard input has ended"), std::string::npos);
+  // A directory is no input either.
+  fs::create_directories(dir_ / "folder.src");
+  r = run("folder.src out.res");
+  EXPECT_NE(r.console.find("Cannot open folder.src\r\n"), std::string::npos);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(fs::exists(dir_ / "out.res"));
+}
+
+TEST_F(Hostile, InputFromAPipeWhoseWriterStops) {
+  const fs::path pipe = dir_ / "in.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string command = "(printf 'A: NOP\\r\\nB: HALT ; half' > '" + pipe.string() + "') &";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Outcome r = run("in.pipe out.res");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("A: NOP\r\nB: SLEEP ; half\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestravo
