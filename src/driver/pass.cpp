@@ -74,11 +74,12 @@ void translateStatement(TranslatorState& st) {
     const int firstStart = st.identStart;
     const int firstEnd = st.identEnd;
     readIdentifier(st);
-    if (st.ident == "EQU" || st.ident == "SET") {
-      translateDefinition(st, st.ident == "SET");
+    const std::uint64_t second = st.ident.key();
+    if (second == wordKey("EQU") || second == wordKey("SET")) {
+      translateDefinition(st, second == wordKey("SET"));
       haveMnemonic = false;
-    } else if (st.ident == "CSEG" || st.ident == "DSEG") {
-      translateSegment(st, st.ident == "DSEG", firstEnd);
+    } else if (second == wordKey("CSEG") || second == wordKey("DSEG")) {
+      translateSegment(st, second == wordKey("DSEG"), firstEnd);
       haveMnemonic = false;
     } else {
       st.ident = first;
@@ -115,12 +116,13 @@ void writeStatementOutput(TranslatorState& st) {
 PassResult translateFile(TranslatorState& st, LineReader& in) {
   writeHeader(st);
   st.blankEndsOperand = true;
-  char raw[kReadLimit];
+  static_assert(kReadLimit < kTextCapacity);
   while (!in.atEnd()) {
-    const int length = in.readLine(raw, kReadLimit);
+    const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
-    if (st.echoSource) st.console->writeLine(std::string_view(raw, static_cast<size_t>(length)));
-    st.line.assign(std::string_view(raw, static_cast<size_t>(length < kStatementLimit ? length : kStatementLimit)));
+    st.line.setLength(length);
+    if (st.echoSource) st.console->writeLine(st.line.view());
+    st.line.truncate(kStatementLimit);
     st.line.append(kCR);
     st.pos = 1;
     ++st.lineCount;

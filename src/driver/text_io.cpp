@@ -17,6 +17,7 @@ bool LineReader::refill() {
   errno = 0;
   in_.read(buf_, static_cast<std::streamsize>(kBlock));
   end_ = static_cast<size_t>(in_.gcount());
+  nextCr_ = nextLf_ = nextCtrlZ_ = kUnknown;
   if (in_.bad()) {
     failed_ = true;
     errorNumber_ = errno;
@@ -35,14 +36,26 @@ bool LineReader::atEnd() {
   return false;
 }
 
+size_t LineReader::next(size_t& cached, char c) {
+  if (cached == kUnknown || cached < begin_) {
+    const void* found = std::memchr(buf_ + begin_, c, end_ - begin_);
+    cached = found ? static_cast<size_t>(static_cast<const char*>(found) - buf_) : end_;
+  }
+  return cached;
+}
+
 int LineReader::readLine(char* dest, int capacity) {
   int kept = 0;
   for (;;) {
     if (begin_ == end_ && !refill()) return kept;
+    size_t lineEnd = next(nextCr_, '\r');
+    const size_t lf = next(nextLf_, '\n');
+    if (lf < lineEnd) lineEnd = lf;
+    const size_t ctrlZ = next(nextCtrlZ_, kCtrlZ);
+    if (ctrlZ < lineEnd) lineEnd = ctrlZ;
     const char* p = buf_ + begin_;
     const char* stop = buf_ + end_;
-    const char* q = p;
-    while (q < stop && *q != '\r' && *q != '\n' && *q != kCtrlZ) ++q;
+    const char* q = buf_ + lineEnd;
     const size_t run = static_cast<size_t>(q - p);
     const size_t room = static_cast<size_t>(capacity - kept);
     const size_t take = run < room ? run : room;

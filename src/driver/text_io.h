@@ -28,12 +28,19 @@ class LineReader {
 
  private:
   bool refill();
+  size_t next(size_t& cached, char c);
 
   static constexpr size_t kBlock = 1 << 16;
   std::istream& in_;
   char buf_[kBlock];
   size_t begin_ = 0;
   size_t end_ = 0;
+  // Where the next CR, LF and Ctrl-Z stand in the buffer (end_ when there is none); each is
+  // searched again only once the scan has passed it.
+  static constexpr size_t kUnknown = ~size_t{0};
+  size_t nextCr_ = kUnknown;
+  size_t nextLf_ = kUnknown;
+  size_t nextCtrlZ_ = kUnknown;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;
@@ -63,8 +70,15 @@ class OutputBuffer {
   }
   /// Writes text followed by CR LF.
   void writeLine(std::string_view text) {
-    write(text);
-    write("\r\n");
+    if (text.size() + 2 > kBlock - used_) {
+      write(text);
+      write("\r\n");
+      return;
+    }
+    if (!text.empty()) std::memcpy(buf_ + used_, text.data(), text.size());
+    used_ += text.size();
+    buf_[used_++] = '\r';
+    buf_[used_++] = '\n';
   }
   /// Writes a whole number in decimal, in its shortest form.
   void writeNumber(long long value);

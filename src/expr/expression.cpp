@@ -111,25 +111,27 @@ class Walk {
     if (length > kIdentCapacity) return i;  // only the first 32 characters take part
     Ident w;
     for (int k = start; k < end; ++k) w.append(upperCased(t_.at(k)));
-    if (w == "HIGH") {
+    const std::uint64_t key = w.key();
+    if (key == wordKey("HIGH")) {
       t_.erase(start, 3);
       t_.set(start, '(');
       t_.append(") SHR 8");
       return i - 3;
     }
-    if (w == "LOW") {
+    if (key == wordKey("LOW")) {
       t_.erase(start, 2);
       t_.set(start, '(');
       t_.append(") AND H'FF");
       return i - 2;
     }
-    if (w == "SHL" || w == "SHR") {
+    if (key == wordKey("SHL") || key == wordKey("SHR")) {
       t_.insert(start, ".");
       t_.set(start + 2, w.at(3));  // .SHL -> .SL. and .SHR -> .SR.
       t_.set(start + 3, '.');
       return i + 1;
     }
-    if (w == "MOD" || w == "NOT" || w == "AND" || w == "XOR" || w == "OR") {
+    if (key == wordKey("MOD") || key == wordKey("NOT") || key == wordKey("AND") || key == wordKey("XOR") ||
+        key == wordKey("OR")) {
       t_.insert(start, ".");
       t_.insert(start + 1 + length, ".");
       return i + 2;

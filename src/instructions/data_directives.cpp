@@ -90,17 +90,17 @@ void rewriteSingleExpression(TranslatorState& st) { rewriteOperandInPlace(st); }
 void rewriteBaseDirective(TranslatorState& st) {
   readIdentifier(st);
   const int start = st.identStart;
-  const std::string_view keyword = st.ident.view();
-  if (keyword == "BIN")
+  const std::uint64_t keyword = st.ident.key();
+  if (keyword == wordKey("BIN"))
     st.operand.assign("10'2");
-  else if (keyword == "OCT")
+  else if (keyword == wordKey("OCT"))
     st.operand.assign("10'8");
-  else if (keyword == "DEC")
+  else if (keyword == wordKey("DEC"))
     st.operand.assign("10'10");
-  else if (keyword == "HEX")
+  else if (keyword == wordKey("HEX"))
     st.operand.assign("10'16");
   else
-    st.operand.assign(keyword);
+    st.operand.assign(st.ident.view());
   replaceOperandField(st, start);
 }
 

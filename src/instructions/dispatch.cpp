@@ -1,5 +1,8 @@
 #include "instructions/dispatch.h"
 
+#include <algorithm>
+#include <array>
+
 #include "instructions/rewriters.h"
 #include "scanner/scanner.h"
 
@@ -12,6 +15,7 @@ using Action = void (*)(TranslatorState& st, int sourceLength);
 struct MnemonicRow {
   std::string_view nec;
   Action action;
+  std::uint64_t key = wordKey(nec);
 };
 
 /// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
@@ -93,19 +97,37 @@ const MnemonicRow kMnemonics[] = {
     {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
 };
 
+constexpr int kRows = static_cast<int>(std::size(kMnemonics));
+
+/// The keys of the rows in ascending order, with the action of each, for a binary search.
+/// The mnemonics are all different, so the order of comparison within a length does not matter.
+struct RowsByKey {
+  std::array<std::uint64_t, kRows> keys{};
+  std::array<Action, kRows> actions{};
+  RowsByKey() {
+    std::array<int, kRows> order{};
+    for (int k = 0; k < kRows; ++k) order[static_cast<size_t>(k)] = k;
+    std::sort(order.begin(), order.end(), [](int a, int b) { return kMnemonics[a].key < kMnemonics[b].key; });
+    for (size_t k = 0; k < order.size(); ++k) {
+      keys[k] = kMnemonics[order[k]].key;
+      actions[k] = kMnemonics[order[k]].action;
+    }
+  }
+};
+const RowsByKey kRowsByKey;
+
 }  // namespace
 
-int mnemonicCount() { return static_cast<int>(std::size(kMnemonics)); }
+int mnemonicCount() { return kRows; }
 
 void translateInstruction(TranslatorState& st) {
   skipBlanks(st);
   const int sourceLength = st.ident.length();
-  for (const MnemonicRow& row : kMnemonics) {
-    if (row.nec == st.ident.view()) {
-      row.action(st, sourceLength);
-      return;
-    }
-  }
+  const std::uint64_t key = st.ident.key();
+  if (key == 0) return;
+  const auto& keys = kRowsByKey.keys;
+  const auto found = std::lower_bound(keys.begin(), keys.end(), key);
+  if (found != keys.end() && *found == key) kRowsByKey.actions[static_cast<size_t>(found - keys.begin())](st, sourceLength);
 }
 
 }  // namespace kestravo

@@ -6,50 +6,27 @@ namespace kestravo {
 
 namespace {
 
-bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
-
-bool isIdentChar(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '?' || c == '_'; }
-
-bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return inClass(c, kBlankByte); }
 
 }  // namespace
 
-bool isBlank(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return isSpaceOrTab(st.ch);
-}
-
-bool atStatementEnd(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return st.ch == kCR || st.ch == ';';
-}
-
-bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
-
-void skipBlanks(TranslatorState& st) {
-  while (isBlank(st)) ++st.pos;
-}
-
 void readIdentifier(TranslatorState& st) {
   st.identStart = st.pos;
-  char c = upperCased(charAt(st, st.pos));
-  st.ch = c;
-  st.ident.clear();
-  if (isLetter(c)) {
+  int kept = 0;
+  int end = st.pos;
+  if (inClass(charAt(st, end), kLetterByte)) {
+    const char* text = st.line.data() - 1;  // 1-based
+    const int length = st.line.length();
+    char* ident = st.ident.buffer();
     do {
-      st.ident.append(c);  // keeps the first 32 characters
-      ++st.pos;
-      c = upperCased(charAt(st, st.pos));
-      st.ch = c;
-    } while (isIdentChar(c));
+      if (kept < kIdentCapacity) ident[kept++] = upperCased(text[end]);  // the first 32 are kept
+      ++end;
+    } while (end <= length && inClass(text[end], kIdentByte));
   }
-  st.identEnd = st.pos;
-}
-
-bool acceptChar(TranslatorState& st, char c) {
-  if (charAt(st, st.pos) != c) return false;
-  ++st.pos;
-  return true;
+  st.ident.setLength(kept);
+  st.pos = end;
+  st.identEnd = end;
+  st.ch = upperCased(charAt(st, end));
 }
 
 void skipToStatementEnd(TranslatorState& st) {
@@ -90,24 +67,21 @@ void scanOperandEnd(TranslatorState& st) {
 void takeOperand(TranslatorState& st) {
   const int start = st.pos;
   scanOperandEnd(st);
-  st.operand.assign(st.line.slice(start, st.pos - start));
-  Text& op = st.operand;
-  int k = 1;
-  while (k <= op.length()) {
-    const char c = op.at(k);
+  const std::string_view taken = st.line.slice(start, st.pos - start);
+  const int length = static_cast<int>(taken.size());
+  char* op = st.operand.buffer();
+  int k = 0;
+  while (k < length) {
+    const char c = taken[static_cast<size_t>(k)];
     if (c == '\'') {
-      k += 3;  // the quote and the two bytes behind it stay as written
+      // The quote and the two bytes behind it stay as written.
+      for (int stop = k + 3 < length ? k + 3 : length; k < stop; ++k) op[k] = taken[static_cast<size_t>(k)];
       continue;
     }
-    if (c == '\t')
-      op.set(k, ' ');
-    else
-      op.set(k, upperCased(c));
-    ++k;
+    op[k++] = c == '\t' ? ' ' : upperCased(c);
   }
-  int n = op.length();
-  while (n > 0 && op.at(n) == ' ') --n;
-  op.truncate(n);
+  while (k > 0 && op[k - 1] == ' ') --k;
+  st.operand.setLength(k);
 }
 
 bool acceptComma(TranslatorState& st) {
@@ -131,14 +105,12 @@ void expectStatementEnd(TranslatorState& st) {
 }
 
 void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
-  st.line.erase(st.identStart, sourceLength);
-  st.line.insert(st.identStart, text);
+  st.line.replace(st.identStart, sourceLength, text);
   st.pos += static_cast<int>(text.size()) - sourceLength;
 }
 
 void replaceOperandField(TranslatorState& st, int start) {
-  st.line.erase(start, st.pos - start);
-  st.line.insert(start, st.operand.view());
+  st.line.replace(start, st.pos - start, st.operand.view());
   st.pos = start + st.operand.length();
 }
 

@@ -8,23 +8,60 @@ namespace kestravo {
 
 constexpr char kCR = '\r';
 
+/// Classes of bytes, one bit each.
+enum ByteClass : unsigned char {
+  kBlankByte = 1,         ///< space, TAB
+  kStatementEndByte = 2,  ///< CR, semicolon
+  kLetterByte = 4,        ///< A to Z and a to z: starts an identifier
+  kIdentByte = 8,         ///< letters, digits, "?", "_": continues an identifier
+};
+
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlankByte;
+    of[static_cast<unsigned char>('\r')] = of[static_cast<unsigned char>(';')] = kStatementEndByte;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kLetterByte | kIdentByte;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kIdentByte;
+    of[static_cast<unsigned char>('?')] = of[static_cast<unsigned char>('_')] = kIdentByte;
+  }
+};
+inline constexpr ByteClasses kByteClasses;
+
+/// True if byte c belongs to class.
+inline bool inClass(char c, ByteClass byteClass) {
+  return (kByteClasses.of[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
 /// The byte at position p of the statement; any position outside it reads as the CR end.
 inline char charAt(const TranslatorState& st, int p) {
-  return (p >= 1 && p <= st.line.length()) ? st.line.at(p) : kCR;
+  return static_cast<unsigned>(p - 1) < static_cast<unsigned>(st.line.length()) ? st.line.at(p) : kCR;
 }
 
 /// True if the byte at pos is a space or a TAB.
-bool isBlank(TranslatorState& st);
+inline bool isBlank(TranslatorState& st) {
+  st.ch = charAt(st, st.pos);
+  return inClass(st.ch, kBlankByte);
+}
 /// True if the byte at pos is the CR end or a semicolon.
-bool atStatementEnd(TranslatorState& st);
+inline bool atStatementEnd(TranslatorState& st) {
+  st.ch = charAt(st, st.pos);
+  return inClass(st.ch, kStatementEndByte);
+}
 /// True if the byte at pos is a comma.
-bool atComma(const TranslatorState& st);
+inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
 /// Moves pos over spaces and TABs.
-void skipBlanks(TranslatorState& st);
+inline void skipBlanks(TranslatorState& st) {
+  while (isBlank(st)) ++st.pos;
+}
+/// Steps over c when it stands at pos.
+inline bool acceptChar(TranslatorState& st, char c) {
+  if (charAt(st, st.pos) != c) return false;
+  ++st.pos;
+  return true;
+}
 /// Reads a letter followed by letters, digits, "?" and "_" into ident, upper-cased.
 void readIdentifier(TranslatorState& st);
-/// Steps over c when it stands at pos.
-bool acceptChar(TranslatorState& st, char c);
 /// Moves pos to the end of the statement, over character constants; error 2 on an open quote.
 void skipToStatementEnd(TranslatorState& st);
 /// Moves pos to the end of one operand.

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace kestravo {
+
+/// A word of one to eight bytes packed into one number, so that words compare as integers;
+/// 0 for the empty word and for longer words.
+constexpr std::uint64_t wordKey(std::string_view word) {
+  if (word.empty() || word.size() > 8) return 0;
+  std::uint64_t key = 0;
+  for (char c : word) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
 
 /// A counted text of at most N bytes, positions 1 to length(); never allocates.
 /// Every edit keeps the first N bytes of its result and drops the rest from the end.
@@ -61,6 +71,30 @@ class ShortString {
     len_ -= count;
   }
 
+  /// Deletes count bytes at position p and inserts text there, as erase and insert do,
+  /// moving the rest of the text once.
+  void replace(int p, int count, std::string_view text) {
+    if (p < 1 || p > len_ + 1) {
+      erase(p, count);
+      insert(p, text);
+      return;
+    }
+    if (count < 0) count = 0;
+    if (count > len_ - p + 1) count = len_ - p + 1;
+    const int at = p - 1;
+    const int add = static_cast<int>(text.size());
+    if (at + add > N) {  // the result passes the capacity: keep its first N bytes
+      erase(p, count);
+      insert(p, text);
+      return;
+    }
+    int tail = len_ - at - count;
+    if (tail > N - at - add) tail = N - at - add;
+    if (add != count && tail > 0) std::memmove(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add > 0) std::memmove(data_ + at, text.data(), static_cast<size_t>(add));
+    len_ = at + add + tail;
+  }
+
   /// Keeps only the first count bytes.
   void truncate(int count) {
     if (count < 0) count = 0;
@@ -87,6 +121,13 @@ class ShortString {
   bool startsWith(std::string_view text) const { return view().substr(0, text.size()) == text; }
 
   bool operator==(std::string_view text) const { return view() == text; }
+
+  /// The text as a wordKey.
+  std::uint64_t key() const { return wordKey(view()); }
+
+  /// The bytes, for filling the text directly; setLength then says how many are valid.
+  char* buffer() { return data_; }
+  void setLength(int length) { len_ = clampToCapacity(static_cast<size_t>(length < 0 ? 0 : length)); }
 
   /// Upper-cases a to z; every other byte stays.
   void upperCase() {

@@ -1,0 +1,65 @@
+// Writes a deterministic NEC source of N lines (default 2,000,000) to standard output or a
+// file, with a realistic mix of every statement kind: instructions of every row of the
+// mnemonic table with varied operands, labels, equates, segments, DB lists with strings,
+// comments, blank lines, some lower case, CR LF line ends.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+const char* const kStatements[] = {
+    "\tMOV\tA,@HL", "\tMOV\tXA,#12H", "\tMOV\tA,@HL+", "\tMOV\tHL,#TABLE", "\tMOV\tMEM1,XA",
+    "\tXCH\tA,@HL-", "\tXCH\tXA,BC'", "\tADDS\tA,#1", "\tADDC\tA,@HL", "\tSUBS\tA,@HL",
+    "\tSUBC\tA,@HL", "\tAND\tA,#0CH", "\tOR\tA,@HL", "\tXOR\tA,#0FH", "\tSKE\tA,#5",
+    "\tIN\tA,PORT0", "\tOUT\tPORT3,XA", "\tINCS\tHL", "\tDECS\tCOUNT", "\tAND1\tCY,0FB0H.2",
+    "\tOR1\tCY,@H+0DH.1", "\tXOR1\tCY,0FC0H.@L", "\tMOV1\tFLAGS.3,CY", "\tSKT\t0FB0H.2", "\tSKF\tCY",
+    "\tSKTCLR\tFLAGS.1", "\tSET1\tCY", "\tCLR1\t0FF2H.3", "\tBR\t!LOOP", "\tBRA\t!MAIN",
+    "\tBRCB\tLOOP", "\tBR\t$+2", "\tCALL\t!SUB", "\tCALLA\t!SUB", "\tCALLF\t!SUB",
+    "\tTBR\t!LAB", "\tTCALL\t!SUB", "\tEI\tIET0", "\tDI", "\tGETI\t0AH",
+    "\tMOVT\tXA,@PCDE", "\tSEL\tMB3", "\tSEL\tRB1", "\tNOT\tA", "\tRORC\tA",
+    "\tPUSH\tBC", "\tPOP\tHL", "\tNOT1\tCY", "\tHALT", "\tSTOP",
+    "\tNOP", "\tRET", "\tRETI", "\tRETS", "\tDB\t1,2,3,0FFH",
+    "\tDB\t'HELLO',0", "\tDB\t1,'AB',2", "\tDS\t10H", "\tORG\t100H", "\tBASE\tHEX",
+    "\tPUBLIC\tSTART,SCAN", "\tEND\tSTART", "\tmov\ta,#'a'", "\tbr\t!loop", "\tadds\txa,#30",
+};
+
+const char* const kComments[] = {"", "", "", "\t; step", " ; keep the carry", "\t\t; next row"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long lines = argc > 1 ? std::atol(argv[1]) : 2'000'000;
+  std::FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
+  if (!out) return 1;
+  std::mt19937 random(75);
+  std::string text;
+  for (long k = 0; k < lines; ++k) {
+    const unsigned pick = random() % 100;
+    if (pick < 4) {
+      text += "";
+    } else if (pick < 10) {
+      text += "; ---- section " + std::to_string(k) + " ----";
+    } else if (pick < 14) {
+      text += "L" + std::to_string(k) + ":";
+      if (random() % 2) text += kStatements[random() % std::size(kStatements)];
+    } else if (pick < 17) {
+      text += "C" + std::to_string(k % 997) + "\tEQU\t" + std::to_string(random() % 4096) + "H\t; constant";
+    } else if (pick < 18) {
+      text += "V" + std::to_string(k % 991) + "\tSET\tHIGH TABLE+LOW(X SHL 2)";
+    } else if (pick < 19) {
+      text += (random() % 2 ? "CODE\tCSEG\t" : "RAM\tDSEG\t") + std::to_string(random() % 256) + "H";
+    } else {
+      text += kStatements[random() % std::size(kStatements)];
+      text += kComments[random() % std::size(kComments)];
+    }
+    text += "\r\n";
+    if (text.size() > (1 << 16)) {
+      std::fwrite(text.data(), 1, text.size(), out);
+      text.clear();
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fclose(out) == 0 ? 0 : 1;
+}
