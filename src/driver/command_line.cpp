@@ -34,6 +34,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
   // also glued to the end of a name.
   result.echoSource = takeSwitch(text, 'D');
   result.noDataSizes = takeSwitch(text, 'N');
+  result.failOnErrors = takeSwitch(text, 'E');
+  result.locatedReports = takeSwitch(text, 'L');
   const size_t first = text.find_first_not_of(' ');
   const size_t last = text.find_last_not_of(' ');
   text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);

@@ -12,6 +12,8 @@ struct CommandLine {
   std::string outName;   ///< empty: ask for it
   bool noDataSizes = false;  ///< /N
   bool echoSource = false;   ///< /D
+  bool failOnErrors = false;     ///< /E: exit status 1 when a line had an error
+  bool locatedReports = false;   ///< /L: a FILE:LINE:COLUMN line before each error report
   bool help = false;         ///< --help or -h
   bool version = false;      ///< --version
 };

@@ -25,6 +25,7 @@ TEST(CommandLine, SwitchesAndNames) {
       {{"a", "b", "/N", "c"}, "a", "b c", true, false},
       {{"a", "/N", "b", "c"}, "a", "b c", true, false},
       {{"dir/Data/file"}, "dir/Data/file", "", false, false},
+      {{"in", "/e", "out/L"}, "in", "out", false, false},
   };
   for (const Case& c : cases) {
     const CommandLine cl = parseCommandLine(c.args);
@@ -33,6 +34,15 @@ TEST(CommandLine, SwitchesAndNames) {
     EXPECT_EQ(cl.noDataSizes, c.noSizes);
     EXPECT_EQ(cl.echoSource, c.echo);
   }
+}
+
+TEST(CommandLine, BuildScriptSwitches) {
+  const CommandLine both = parseCommandLine({"in", "/e", "out/L"});
+  EXPECT_TRUE(both.failOnErrors);
+  EXPECT_TRUE(both.locatedReports);
+  const CommandLine none = parseCommandLine({"in/x", "out"});
+  EXPECT_FALSE(none.failOnErrors);
+  EXPECT_FALSE(none.locatedReports);
 }
 
 TEST(CommandLine, LongNamesAreKeptWhole) {

@@ -35,10 +35,13 @@ constexpr std::string_view kHelp[] = {
     "Switches, anywhere among the arguments, in either case:",
     "  /N         no data sizes (NOT A instead of NOT.4 A)",
     "  /D         show every source line instead of progress stars",
+    "  /E         exit status 1 when a line had an error",
+    "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
     "  --help     show this text",
     "  --version  show the version",
     "A name without a \".\" gets the extension .INP (input) or .OUT (output).",
     "Names that are missing or cannot be opened are asked for; an empty answer ends the run.",
+    "Exit status: 0 done, 1 lines with errors (with /E), 2 the run failed.",
 };
 
 std::string reasonText(int errorNumber) {
@@ -162,6 +165,7 @@ int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console
   st.echoSource = cl.echoSource;
   st.console = &con;
   st.consoleIsTerminal = console.isTerminal;
+  st.locatedReports = cl.locatedReports;
   switch (openFiles(*run, cl)) {
     case OpenResult::Open:
       break;
@@ -172,6 +176,7 @@ int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console
       return run->fail("no file name given: standard input has ended; nothing translated");
   }
 
+  st.inputName = run->inName;
   auto reader = std::make_unique<LineReader>(run->inFile);
   auto out = std::make_unique<OutputBuffer>(run->outFile);
   st.outFile = out.get();
@@ -190,7 +195,7 @@ int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console
   con.writeNumber(st.errCount);
   con.write("\r\n");
 
-  int status = kExitOk;
+  int status = cl.failOnErrors && st.errCount > 0 ? kExitStatementErrors : kExitOk;
   run->inFile.clear();  // reading to the end leaves the stream's fail state set
   run->inFile.close();
   if (run->inFile.fail()) con.writeLine("Cannot close input");

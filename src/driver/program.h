@@ -17,6 +17,7 @@ struct ConsoleStreams {
 
 /// Exit statuses.
 constexpr int kExitOk = 0;
+constexpr int kExitStatementErrors = 1;  ///< with /E: a line had an error
 constexpr int kExitFailure = 2;
 
 /// Runs the whole program on the arguments (without the program name); returns the exit status.

@@ -2,6 +2,15 @@
 
 namespace kestravo {
 
+std::string_view errorText(int number) {
+  switch (number) {
+    case 2: return "character constant not closed";
+    case 42: return "comma expected";
+    case 46: return "end of statement expected";
+    default: return "error";
+  }
+}
+
 void consoleNewLine(TranslatorState& st) {
   if (!st.consoleAtLineStart) st.console->write("\r\n");
   st.consoleAtLineStart = true;
@@ -22,6 +31,18 @@ void reportError(TranslatorState& st, int number) {
   st.errNo = number;
   consoleNewLine(st);
   OutputBuffer& con = *st.console;
+  if (st.locatedReports) {
+    // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT
+    con.write(st.inputName);
+    con.put(':');
+    con.writeNumber(st.lineCount);
+    con.put(':');
+    con.writeNumber(st.errCol);
+    con.write(": error ");
+    con.writeNumber(number);
+    con.write(": ");
+    con.writeLine(errorText(number));
+  }
   con.writeLine(st.errLine.view());
   writeMarker(con, st.errLine.view(), st.errCol);
   con.write("^ ");

@@ -6,6 +6,8 @@ namespace kestravo {
 
 /// Records the first error of the statement and shows it on the console; later ones are ignored.
 void reportError(TranslatorState& st, int number);
+/// A short description of an error number.
+std::string_view errorText(int number);
 /// Ends the console line unless the cursor already stands at a line start.
 void consoleNewLine(TranslatorState& st);
 /// Writes the marker for columns 1 to column - 1 of statement: TABs kept, every other byte a blank.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "driver/text_io.h"
 #include "scanner/short_string.h"
@@ -25,6 +26,8 @@ struct TranslatorState {
   OutputBuffer* outFile = nullptr;  ///< the CALM output
   OutputBuffer* console = nullptr;  ///< standard output
   bool consoleIsTerminal = false;   ///< flush stars and reports at once
+  bool locatedReports = false;      ///< precede each report by a FILE:LINE:COLUMN line
+  std::string_view inputName;       ///< the input as opened, for those lines
 
   Text locLine;
   Text operand;
