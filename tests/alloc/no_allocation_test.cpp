@@ -1,0 +1,72 @@
+// Counts heap allocations while a translation pass runs: there must be none, whatever the
+// size of the input, once the state, the reader and the buffers exist.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <streambuf>
+
+#include "driver/pass.h"
+#include "driver/text_io.h"
+#include "scanner/translator_state.h"
+
+namespace {
+long long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace kestravo {
+namespace {
+
+/// A stream that swallows everything without allocating.
+class NullBuffer : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int overflow(int c) override { return c == EOF ? 0 : c; }
+};
+
+/// Allocations made by one pass over `lines` copies of a mixed block of statements.
+long long allocationsForPass(int blocks, bool echo) {
+  std::string input;
+  const char* block =
+      "START:\tMOV\tA,@HL+\t; step\r\n\tDB\t1,'AB',2 ; data\r\nX EQU HIGH TABLE + LOW 0FFH\r\n"
+      "CODE CSEG 100H\r\n\tMOV\tA\r\n\tSET1\tCY\r\n\tBR\t!LOOP\r\n\tSEL\tMB3\r\n\tMOVT\tXA,@PCDE\r\n"
+      "\tEND\t'\r\n\tDB\t'IT''S'\r\n";
+  for (int k = 0; k < blocks; ++k) input += block;
+  std::istringstream in(input);
+  NullBuffer sink;
+  std::ostream out(&sink);
+  std::ostream con(&sink);
+  auto reader = std::make_unique<LineReader>(in);
+  auto file = std::make_unique<OutputBuffer>(out);
+  auto console = std::make_unique<OutputBuffer>(con);
+  auto st = std::make_unique<TranslatorState>();
+  st->outFile = file.get();
+  st->console = console.get();
+  st->setDataSizes(true);
+  st->echoSource = echo;
+  const long long before = allocations;
+  translateFile(*st, *reader);
+  file->flush();
+  console->flush();
+  return allocations - before;
+}
+
+TEST(NoAllocation, PassAllocatesNothingPerLine) {
+  for (bool echo : {false, true}) {
+    EXPECT_EQ(allocationsForPass(10, echo), 0);
+    EXPECT_EQ(allocationsForPass(20000, echo), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kestravo
