@@ -27,7 +27,7 @@ hyperfine --style basic --warmup 2 --runs 15 --export-json "$work/times.json" \
   -n cat "cat $work/corpus.inp > $work/c.out" > "$work/hyperfine.txt"
 
 # Medians and ratios from hyperfine's JSON, with the tools at hand.
-median() { grep -A 20 "\"command\": \"$1\"" "$work/times.json" | grep -m1 '"median"' | tr -dc '0-9.e-'; }
+median() { grep -A 20 "\"command\": \"$1\"" "$work/times.json" | grep -m1 '"median"' | sed -E 's/.*: *([0-9.eE+-]+).*/\1/'; }
 k=$(median kestravo)
 s=$(median sed)
 c=$(median cat)

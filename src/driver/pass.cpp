@@ -73,8 +73,13 @@ void translateStatement(TranslatorState& st) {
     const Ident first = st.ident;
     const int firstStart = st.identStart;
     const int firstEnd = st.identEnd;
-    readIdentifier(st);
-    const std::uint64_t second = st.ident.key();
+    // Only a word that begins like EQU, SET, CSEG or DSEG can make this a definition or a
+    // segment start; any other word is put back anyway, so it need not be read.
+    std::uint64_t second = 0;
+    if (std::string_view("EeSsCcDd").find(charAt(st, st.pos)) != std::string_view::npos) {
+      readIdentifier(st);
+      second = st.ident.key();
+    }
     if (second == wordKey("EQU") || second == wordKey("SET")) {
       translateDefinition(st, second == wordKey("SET"));
       haveMnemonic = false;
