@@ -89,7 +89,8 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 /// the word behind "label:"); npos for any other statement.
 size_t dataItemsStart(std::string_view s) {
   auto wordEnd = [&](size_t at) {
-    while (at < s.size() && (isalnum(static_cast<unsigned char>(s[at])) || s[at] == '?' || s[at] == '_')) ++at;
+    while (at < s.size() && (isalnum(static_cast<unsigned char>(s[at])) || s[at] == '?' || s[at] == '_'))
+      ++at;
     return at;
   };
   size_t at = s.find_first_not_of(" \t");
@@ -101,7 +102,8 @@ size_t dataItemsStart(std::string_view s) {
     end = wordEnd(at);
   }
   const bool db = end - at == 2 && upper(s[at]) == 'D' && upper(s[at + 1]) == 'B';
-  if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';')) return std::string_view::npos;
+  if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';'))
+    return std::string_view::npos;
   return end;
 }
 
@@ -151,9 +153,11 @@ size_t certainCommentStart(std::string_view statement) {
 }
 
 const char* const kHeader =
-    "\t.PROC\tUCOM75X\r\n\t.PROCSET DATASIZE\r\n\t.LAYOUT LENGTH 0\r\n\t.BASE   10'10\r\n\t.REF    UCOM75X\r\n";
+    "\t.PROC\tUCOM75X\r\n\t.PROCSET DATASIZE\r\n\t.LAYOUT LENGTH 0\r\n\t.BASE   10'10\r\n\t.REF    "
+    "UCOM75X\r\n";
 const char* const kHeaderNoSizes =
-    "\t.PROC\tUCOM75X\r\n\t.PROCSET NODATASIZE\r\n\t.LAYOUT LENGTH 0\r\n\t.BASE   10'10\r\n\t.REF    UCOM75X\r\n";
+    "\t.PROC\tUCOM75X\r\n\t.PROCSET NODATASIZE\r\n\t.LAYOUT LENGTH 0\r\n\t.BASE   10'10\r\n\t.REF    "
+    "UCOM75X\r\n";
 
 std::string checkRun(std::string_view input, const std::vector<std::string_view>& source, bool withSizes,
                      bool echo) {
@@ -162,8 +166,10 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
   if (r.lines != static_cast<long long>(source.size()))
     return "line count " + std::to_string(r.lines) + ", expected " + std::to_string(source.size()) + mode;
   const std::string_view header = withSizes ? kHeader : kHeaderNoSizes;
-  if (std::string_view(r.file).substr(0, header.size()) != header) return "output does not start with the header" + mode;
-  if (r.file.size() < 2 || r.file.substr(r.file.size() - 2) != "\r\n") return "output does not end with CR LF" + mode;
+  if (std::string_view(r.file).substr(0, header.size()) != header)
+    return "output does not start with the header" + mode;
+  if (r.file.size() < 2 || r.file.substr(r.file.size() - 2) != "\r\n")
+    return "output does not end with CR LF" + mode;
   const std::string_view body = std::string_view(r.file).substr(header.size());
 
   long long markers = 0;
@@ -179,7 +185,8 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
     const size_t semicolon = certainCommentStart(statement);
     if (semicolon == std::string_view::npos) continue;
     const size_t found = body.find(statement.substr(semicolon), at);
-    if (found == std::string_view::npos) return "comment lost: " + std::string(statement.substr(semicolon)) + mode;
+    if (found == std::string_view::npos)
+      return "comment lost: " + std::string(statement.substr(semicolon)) + mode;
     at = found + statement.size() - semicolon;
   }
 

@@ -8,14 +8,14 @@ namespace kestravo {
 
 /// What the command line asks for.
 struct CommandLine {
-  std::string inName;    ///< empty: ask for it
-  std::string outName;   ///< empty: ask for it
-  bool noDataSizes = false;  ///< /N
-  bool echoSource = false;   ///< /D
-  bool failOnErrors = false;     ///< /E: exit status 1 when a line had an error
-  bool locatedReports = false;   ///< /L: a FILE:LINE:COLUMN line before each error report
-  bool help = false;         ///< --help or -h
-  bool version = false;      ///< --version
+  std::string inName;           ///< empty: ask for it
+  std::string outName;          ///< empty: ask for it
+  bool noDataSizes = false;     ///< /N
+  bool echoSource = false;      ///< /D
+  bool failOnErrors = false;    ///< /E: exit status 1 when a line had an error
+  bool locatedReports = false;  ///< /L: a FILE:LINE:COLUMN line before each error report
+  bool help = false;            ///< --help or -h
+  bool version = false;         ///< --version
 };
 
 /// Splits the arguments (without the program name) into switches and the two file names.

@@ -8,9 +8,8 @@ namespace kestravo {
 namespace {
 
 TEST(Pass, HeaderFollowsTheDataSizeSwitch) {
-  EXPECT_EQ(translateText("", true).header,
-            crlf({"|.PROC|UCOM75X", "|.PROCSET DATASIZE", "|.LAYOUT LENGTH 0", "|.BASE   10'10",
-                  "|.REF    UCOM75X"}));
+  EXPECT_EQ(translateText("", true).header, crlf({"|.PROC|UCOM75X", "|.PROCSET DATASIZE", "|.LAYOUT LENGTH 0",
+                                                  "|.BASE   10'10", "|.REF    UCOM75X"}));
   EXPECT_EQ(translateText("", false).header,
             crlf({"|.PROC|UCOM75X", "|.PROCSET NODATASIZE", "|.LAYOUT LENGTH 0", "|.BASE   10'10",
                   "|.REF    UCOM75X"}));
@@ -118,7 +117,10 @@ TEST(Pass, EchoShowsEveryLineAndNoStars) {
 
 TEST(Pass, LineEndsAndBytes) {
   EXPECT_EQ(translateText("A:\rB:\nC:\r\nD:").file, "A:\r\nB:\r\nC:\r\nD:\r\n");
-  EXPECT_EQ(translateText("A:\x1a" "B:\r\n").file, "A:\r\n");
+  EXPECT_EQ(translateText("A:\x1a"
+                          "B:\r\n")
+                .file,
+            "A:\r\n");
   const std::string bytes("; \x00\x80\xff\x81\x40 \xe3\x81\x82", 11);
   EXPECT_EQ(translateText(bytes + "\r\n").file, bytes + "\r\n");
   EXPECT_EQ(translateText("").lines, 0);

@@ -37,7 +37,7 @@ constexpr std::string_view kHelp[] = {
     "  /D         show every source line instead of progress stars",
     "  /E         exit status 1 when a line had an error",
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
-    "  --help     show this text",
+    "  --help, -h show this text",
     "  --version  show the version",
     "A name without a \".\" gets the extension .INP (input) or .OUT (output).",
     "Names that are missing or cannot be opened are asked for; an empty answer ends the run.",

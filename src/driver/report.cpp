@@ -4,10 +4,14 @@ namespace kestravo {
 
 std::string_view errorText(int number) {
   switch (number) {
-    case 2: return "character constant not closed";
-    case 42: return "comma expected";
-    case 46: return "end of statement expected";
-    default: return "error";
+    case 2:
+      return "character constant not closed";
+    case 42:
+      return "comma expected";
+    case 46:
+      return "end of statement expected";
+    default:
+      return "error";
   }
 }
 

@@ -28,8 +28,12 @@ TEST(LineReader, LineEndsAndInputEnd) {
   EXPECT_EQ(readAll("A\rB\nC"), (V{"A", "B", "C"}));
   EXPECT_EQ(readAll("A\n\r\nB"), (V{"A", "", "B"}));
   EXPECT_EQ(readAll("\r\n\r\n"), (V{"", ""}));
-  EXPECT_EQ(readAll("A\r\n\x1a" "B\r\n"), (V{"A"}));
-  EXPECT_EQ(readAll("AB\x1a" "CD\r\nEF"), (V{"AB"}));
+  EXPECT_EQ(readAll("A\r\n\x1a"
+                    "B\r\n"),
+            (V{"A"}));
+  EXPECT_EQ(readAll("AB\x1a"
+                    "CD\r\nEF"),
+            (V{"AB"}));
   EXPECT_EQ(readAll("\x1a"), V{});
   EXPECT_EQ(readAll(std::string("N\0L\x80\xff\r\n", 7)), (V{std::string("N\0L\x80\xff", 5)}));
 }

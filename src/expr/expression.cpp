@@ -21,10 +21,14 @@ bool isNameChar(char c) { return isDigit(c) || isLetter(c) || (c >= 'a' && c <= 
 
 bool isBaseDigit(char c, int base) {
   switch (base) {
-    case 2: return c == '0' || c == '1';
-    case 8: return c >= '0' && c <= '7';
-    case 10: return isDigit(c);
-    default: return isHexDigit(c);
+    case 2:
+      return c == '0' || c == '1';
+    case 8:
+      return c >= '0' && c <= '7';
+    case 10:
+      return isDigit(c);
+    default:
+      return isHexDigit(c);
   }
 }
 
@@ -64,9 +68,12 @@ class Walk {
       if (!isHexDigit(d)) break;
       if (d == 'B' && base <= 2 && !isNumberFollower(at(t_, i + 1))) break;
       if (d == 'D' && base <= 10 && !isNumberFollower(at(t_, i + 1))) break;
-      if (d >= 'A') base = 16;
-      else if (d >= '8' && base < 10) base = 10;
-      else if (d >= '2' && base < 8) base = 8;
+      if (d >= 'A')
+        base = 16;
+      else if (d >= '8' && base < 10)
+        base = 10;
+      else if (d >= '2' && base < 8)
+        base = 8;
       ++i;
     }
     const char d = at(t_, i);

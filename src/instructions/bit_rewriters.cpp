@@ -16,7 +16,8 @@ void convertBitLogicOperand(TranslatorState& st, Text& text, bool withBankPrefix
 
 }  // namespace
 
-void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic, bool withBankPrefix) {
+void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
+                     bool withBankPrefix) {
   const int fieldStart = st.pos;
   takeOperand(st);
   st.firstOperand.assign(st.operand.view());

@@ -26,7 +26,19 @@ void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, c
   replaceMnemonic(st, sourceLength, st.ident.view());
 }
 
-// The whole NEC vocabulary, in comparison order within each length.
+/// Renames the mnemonic and removes the operand; the blanks in front of it and everything
+/// behind it stay.
+void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
+  st.ident.assign(name);
+  replaceMnemonic(st, sourceLength, st.ident.view());
+  const int start = st.pos;
+  takeOperand(st);
+  st.operand.clear();
+  replaceOperandField(st, start);
+}
+
+// The whole NEC vocabulary, in comparison order within each length; one row a line.
+// clang-format off
 const MnemonicRow kMnemonics[] = {
     // Length 2
     {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
@@ -68,15 +80,7 @@ const MnemonicRow kMnemonics[] = {
     {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
     {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
     {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
-    {"NOT1",
-     [](TranslatorState& st, int n) {
-       st.ident.assign("NOTC");
-       replaceMnemonic(st, n, st.ident.view());
-       const int start = st.pos;
-       takeOperand(st);
-       st.operand.clear();
-       replaceOperandField(st, start);
-     }},
+    {"NOT1", [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
     {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
     {"RETI", [](TranslatorState&, int) {}},
     {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
@@ -90,12 +94,12 @@ const MnemonicRow kMnemonics[] = {
     // Length 5
     {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
     {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
-    {"TCALL",
-     [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
     // Length 6
     {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
     {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
 };
+// clang-format on
 
 constexpr int kRows = static_cast<int>(std::size(kMnemonics));
 
@@ -127,7 +131,8 @@ void translateInstruction(TranslatorState& st) {
   if (key == 0) return;
   const auto& keys = kRowsByKey.keys;
   const auto found = std::lower_bound(keys.begin(), keys.end(), key);
-  if (found != keys.end() && *found == key) kRowsByKey.actions[static_cast<size_t>(found - keys.begin())](st, sourceLength);
+  if (found != keys.end() && *found == key)
+    kRowsByKey.actions[static_cast<size_t>(found - keys.begin())](st, sourceLength);
 }
 
 }  // namespace kestravo

@@ -22,7 +22,8 @@ void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view ca
 // Bit instructions; they replace the mnemonic themselves.
 
 /// AND1, OR1, XOR1, MOV1.
-void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic, bool withBankPrefix);
+void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
+                     bool withBankPrefix);
 /// SKT, SKF, SKTCLR, SET1, CLR1.
 void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
                     std::string_view calmSuffix, bool withBankPrefix);

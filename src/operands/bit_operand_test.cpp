@@ -35,7 +35,8 @@ TEST(ConvertBitOperand, FormsWithAndWithoutBankPrefix) {
       Text text(c.source);
       Text work;
       convertBitOperand(text, prefix, work);
-      EXPECT_EQ(text.view(), prefix ? c.withPrefix : c.withoutPrefix) << c.source << (prefix ? " with prefix" : "");
+      EXPECT_EQ(text.view(), prefix ? c.withPrefix : c.withoutPrefix)
+          << c.source << (prefix ? " with prefix" : "");
     }
   }
 }

@@ -8,9 +8,11 @@ namespace kestravo {
 namespace {
 
 TEST(RegisterClasses, ExactNamesOnly) {
-  for (const char* pair : {"XA", "XA'", "HL", "HL'", "DE", "DE'", "BC", "BC'"}) EXPECT_TRUE(isRegisterPair(pair));
+  for (const char* pair : {"XA", "XA'", "HL", "HL'", "DE", "DE'", "BC", "BC'"})
+    EXPECT_TRUE(isRegisterPair(pair));
   for (const char* reg : {"A", "X", "H", "L", "D", "E", "B", "C"}) EXPECT_TRUE(isRegister(reg));
-  for (const char* other : {"A'", "AX", "xa", "HL''", "", "XA '", "SP"}) EXPECT_FALSE(isRegisterPair(other)) << other;
+  for (const char* other : {"A'", "AX", "xa", "HL''", "", "XA '", "SP"})
+    EXPECT_FALSE(isRegisterPair(other)) << other;
   for (const char* other : {"XA", "A'", "a", "", "F", "AB"}) EXPECT_FALSE(isRegister(other)) << other;
 }
 
@@ -20,14 +22,22 @@ TEST(ConvertDataOperand, FormsAndSizes) {
     const char* calm;
     const char* size;  // on return, when it was ".4" on entry
   } cases[] = {
-      {"A", "A", ".4"},           {"B", "B", ".4"},
-      {"XA", "XA", ".8"},         {"HL'", "HL'", ".8"},
-      {"BC", "BC", ".8"},         {"@HL", "[MBS]+{HL}", ".4"},
-      {"@DE", "{DE}", ".4"},      {"@DL", "{DL}", ".4"},
-      {"#5", "#5", ".4"},         {"#0FH", "#16'F", ".4"},
-      {"#12H", "#16'12", ".4"},   {"#TABLE", "#TABLE", ".4"},
-      {"MEM1", "[MBS]+MEM1", ".4"}, {"0FB0H", "[MBS]+16'FB0", ".4"},
-      {"@HL+", "[MBS]+@HL+", ".4"}, {"#", "[MBS]+#", ".4"},
+      {"A", "A", ".4"},
+      {"B", "B", ".4"},
+      {"XA", "XA", ".8"},
+      {"HL'", "HL'", ".8"},
+      {"BC", "BC", ".8"},
+      {"@HL", "[MBS]+{HL}", ".4"},
+      {"@DE", "{DE}", ".4"},
+      {"@DL", "{DL}", ".4"},
+      {"#5", "#5", ".4"},
+      {"#0FH", "#16'F", ".4"},
+      {"#12H", "#16'12", ".4"},
+      {"#TABLE", "#TABLE", ".4"},
+      {"MEM1", "[MBS]+MEM1", ".4"},
+      {"0FB0H", "[MBS]+16'FB0", ".4"},
+      {"@HL+", "[MBS]+@HL+", ".4"},
+      {"#", "[MBS]+#", ".4"},
       {"", "[MBS]+", ".4"},
   };
   for (const Case& c : cases) {

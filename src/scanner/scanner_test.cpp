@@ -87,12 +87,8 @@ struct ScanCase {
 
 TEST(SkipToStatementEnd, PassesOverConstantsAndReportsOpenQuote) {
   const ScanCase cases[] = {
-      {"END START ; x", 4, 11, 0},
-      {"PUBLIC ';' ;c", 7, 12, 0},
-      {"PUBLIC 'A;B' ;c", 7, 10, 0},
-      {"PUBLIC '", 7, 9, 2},
-      {"PUBLIC 'AB'", 7, 12, 2},
-      {"PUBLIC 'A'", 7, 11, 0},
+      {"END START ; x", 4, 11, 0}, {"PUBLIC ';' ;c", 7, 12, 0}, {"PUBLIC 'A;B' ;c", 7, 10, 0},
+      {"PUBLIC '", 7, 9, 2},       {"PUBLIC 'AB'", 7, 12, 2},   {"PUBLIC 'A'", 7, 11, 0},
       {"PUBLIC ''''", 7, 12, 2},
   };
   for (const ScanCase& c : cases) {
@@ -116,12 +112,8 @@ TEST(ExpectCommaAndStatementEnd, MoveOrReport) {
     int posAfter;
     int error;
   } cases[] = {
-      {"MOV A  ,  B", 6, true, 11, 0},
-      {"MOV A B", 6, true, 7, 42},
-      {"MOV A", 6, true, 6, 42},
-      {"NOP   ; x", 4, false, 7, 0},
-      {"NOP  X", 4, false, 6, 46},
-      {"NOP", 4, false, 4, 0},
+      {"MOV A  ,  B", 6, true, 11, 0}, {"MOV A B", 6, true, 7, 42}, {"MOV A", 6, true, 6, 42},
+      {"NOP   ; x", 4, false, 7, 0},   {"NOP  X", 4, false, 6, 46}, {"NOP", 4, false, 4, 0},
   };
   for (const auto& c : cases) {
     TestState t;

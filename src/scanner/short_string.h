@@ -90,7 +90,8 @@ class ShortString {
     }
     int tail = len_ - at - count;
     if (tail > N - at - add) tail = N - at - add;
-    if (add != count && tail > 0) std::memmove(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add != count && tail > 0)
+      std::memmove(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
     if (add > 0) std::memmove(data_ + at, text.data(), static_cast<size_t>(add));
     len_ = at + add + tail;
   }

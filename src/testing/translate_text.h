@@ -10,8 +10,8 @@ namespace kestravo {
 
 /// The output file and console of a pass over `input`, run in memory.
 struct PassOutput {
-  std::string file;     ///< without the five header lines
-  std::string header;   ///< the five header lines
+  std::string file;    ///< without the five header lines
+  std::string header;  ///< the five header lines
   std::string console;
   long long lines = 0;
   long long errors = 0;

@@ -65,8 +65,8 @@ class Hostile : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors;
     const PassOutput expected = translateText(data);
     EXPECT_TRUE(r.output == expected.header + expected.file) << "binary and core disagree";
-    const std::string summary =
-        "Source lines / errors: " + std::to_string(expected.lines) + " / " + std::to_string(expected.errors) + "\r\n";
+    const std::string summary = "Source lines / errors: " + std::to_string(expected.lines) + " / " +
+                                std::to_string(expected.errors) + "\r\n";
     EXPECT_EQ(r.console.substr(r.console.size() - std::min(r.console.size(), summary.size())), summary);
     return r;
   }
@@ -96,7 +96,8 @@ TEST_F(Hostile, RandomBinaryFiles) {
       for (char& c : data)
         if (c == 26) c = 'Z';
     const Outcome r = translateAndCompare(data);
-    EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+    EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "),
+              std::string::npos);
     EXPECT_EQ(checkTranslationProperties(data), "");
   }
 }
@@ -137,7 +138,8 @@ TEST_F(Hostile, EveryByteInEveryPositionOfAStatement) {
     }
   }
   const Outcome r = translateAndCompare(data);
-  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "),
+            std::string::npos);
   EXPECT_EQ(checkTranslationProperties(data), "");
   // Ctrl-Z ends the input wherever it stands; what stands before it on its line is a line.
   const size_t variant = statement.size() + 2;
