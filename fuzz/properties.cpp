@@ -5,38 +5,11 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/pass.h"
-#include "driver/text_io.h"
-#include "scanner/translator_state.h"
+#include "testing/translate_text.h"
 
 namespace kestravo {
 
 namespace {
-
-struct Result {
-  std::string file;
-  std::string console;
-  long long lines = 0;
-  long long errors = 0;
-};
-
-Result translate(std::string_view input, bool withSizes, bool echo) {
-  std::istringstream in{std::string(input)};
-  std::ostringstream fileText;
-  std::ostringstream consoleText;
-  auto reader = std::make_unique<LineReader>(in);
-  auto out = std::make_unique<OutputBuffer>(fileText);
-  auto console = std::make_unique<OutputBuffer>(consoleText);
-  auto st = std::make_unique<TranslatorState>();
-  st->outFile = out.get();
-  st->console = console.get();
-  st->setDataSizes(withSizes);
-  st->echoSource = echo;
-  translateFile(*st, *reader);
-  out->flush();
-  console->flush();
-  return {fileText.str(), consoleText.str(), st->lineCount, st->errCount};
-}
 
 /// The source lines as the input format defines them, independently of the reader:
 /// CR, CR LF and LF end a line, Ctrl-Z or the end of the data ends the input.
@@ -161,16 +134,15 @@ const char* const kHeaderNoSizes =
 
 std::string checkRun(std::string_view input, const std::vector<std::string_view>& source, bool withSizes,
                      bool echo) {
-  const Result r = translate(input, withSizes, echo);
+  const PassOutput r = translateText(std::string(input), withSizes, echo);
   const std::string mode = std::string(withSizes ? "" : " under /N") + (echo ? " with /D" : "");
   if (r.lines != static_cast<long long>(source.size()))
     return "line count " + std::to_string(r.lines) + ", expected " + std::to_string(source.size()) + mode;
-  const std::string_view header = withSizes ? kHeader : kHeaderNoSizes;
-  if (std::string_view(r.file).substr(0, header.size()) != header)
+  if (r.header != (withSizes ? kHeader : kHeaderNoSizes))
     return "output does not start with the header" + mode;
-  if (r.file.size() < 2 || r.file.substr(r.file.size() - 2) != "\r\n")
+  if (!r.file.empty() && r.file.substr(r.file.size() - 2) != "\r\n")
     return "output does not end with CR LF" + mode;
-  const std::string_view body = std::string_view(r.file).substr(header.size());
+  const std::string_view body = r.file;
 
   long long markers = 0;
   for (std::string_view line : outputLines(body)) markers += isMarkerLine(line);
@@ -200,7 +172,7 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
     }
   }
 
-  const Result again = translate(input, withSizes, echo);
+  const PassOutput again = translateText(std::string(input), withSizes, echo);
   if (again.file != r.file || again.console != r.console) return "a second run gave another result" + mode;
   return {};
 }

@@ -68,6 +68,15 @@ struct Run {
     return kExitFailure;
   }
 
+  /// The next name to try: the one from the command line, once, else an answer at the
+  /// prompt. False when standard input has ended without an answer.
+  bool nextName(std::string& fromCommandLine, std::string_view prompt, std::string& name) {
+    if (fromCommandLine.empty()) return ask(prompt, name);
+    name.swap(fromCommandLine);
+    fromCommandLine.clear();
+    return true;
+  }
+
   /// Asks for a name; false when standard input has ended without an answer.
   bool ask(std::string_view prompt, std::string& answer) {
     con.write(prompt);
@@ -100,12 +109,7 @@ OpenResult openFiles(Run& run, const CommandLine& cl) {
   std::string pending = cl.inName;
   std::string name;
   for (;;) {
-    if (!pending.empty()) {
-      name.swap(pending);
-      pending.clear();
-    } else if (!run.ask("Input filename (.INP):  ", name)) {
-      return OpenResult::NoAnswer;
-    }
+    if (!run.nextName(pending, "Input filename (.INP):  ", name)) return OpenResult::NoAnswer;
     if (name.empty()) return OpenResult::Abandoned;
     name = completeName(name, ".INP");
     if (run.openInput(name)) break;
@@ -116,12 +120,7 @@ OpenResult openFiles(Run& run, const CommandLine& cl) {
 
   pending = cl.outName;
   for (;;) {
-    if (!pending.empty()) {
-      name.swap(pending);
-      pending.clear();
-    } else if (!run.ask("Output filename (.OUT): ", name)) {
-      return OpenResult::NoAnswer;
-    }
+    if (!run.nextName(pending, "Output filename (.OUT): ", name)) return OpenResult::NoAnswer;
     if (name.empty()) {
       run.inFile.close();
       return OpenResult::Abandoned;
