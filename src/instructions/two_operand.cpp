@@ -8,12 +8,16 @@ namespace kestravo {
 namespace {
 
 /// operand := first "," second.
-void joinOperands(TranslatorState& st, const Text& first, const Text& second) {
-  Text& joined = st.scratch;
-  joined.assign(first.view());
-  joined.append(',');
-  joined.append(second.view());
-  st.operand.assign(joined.view());
+/// The operand field from the second operand (in operand) and the first: CALM writes the
+/// source first, so the second operand leads; only the exchange keeps NEC's order.
+void joinOperands(TranslatorState& st, bool keepOrder) {
+  if (keepOrder) {
+    st.operand.insert(1, ",");
+    st.operand.insert(1, st.firstOperand.view());
+  } else {
+    st.operand.append(',');
+    st.operand.append(st.firstOperand.view());
+  }
 }
 
 }  // namespace
@@ -43,11 +47,7 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
     convertDataOperand(st, st.operand, sizeSuffix);
   }
 
-  // CALM writes the source first; only the exchange keeps NEC's order.
-  if (exchange)
-    joinOperands(st, st.firstOperand, st.operand);
-  else
-    joinOperands(st, st.operand, st.firstOperand);
+  joinOperands(st, exchange);
   st.ident.assign(calmMnemonic);
   st.ident.append(skip);
   st.ident.append(sizeSuffix.view());
@@ -66,7 +66,7 @@ void rewriteInOut(TranslatorState& st, int sourceLength) {
   if (st.operand == "XA") sizeSuffix = st.size8;
   if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
   if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
-  joinOperands(st, st.operand, st.firstOperand);
+  joinOperands(st, false);
   st.ident.assign("MOVE");
   st.ident.append(sizeSuffix.view());
   replaceFields(st, sourceLength, fieldStart);
