@@ -1,8 +1,6 @@
 #include "fuzz/properties.h"
 
 #include <cctype>
-#include <memory>
-#include <sstream>
 #include <vector>
 
 #include "testing/translate_text.h"
@@ -56,8 +54,6 @@ bool isMarkerLine(std::string_view line) {
 
 std::string_view cutToStatement(std::string_view line) { return line.substr(0, kStatementLimit); }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 /// Where the items of a DB statement begin (behind the DB word, which is the first word or
 /// the word behind "label:"); npos for any other statement.
 size_t dataItemsStart(std::string_view s) {
@@ -74,7 +70,7 @@ size_t dataItemsStart(std::string_view s) {
     if (at == std::string_view::npos) return at;
     end = wordEnd(at);
   }
-  const bool db = end - at == 2 && upper(s[at]) == 'D' && upper(s[at + 1]) == 'B';
+  const bool db = end - at == 2 && upperCased(s[at]) == 'D' && upperCased(s[at + 1]) == 'B';
   if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';'))
     return std::string_view::npos;
   return end;

@@ -14,9 +14,6 @@ bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
 bool isNumberFollower(char c) { return isHexDigit(c) || c == 'H' || c == 'O' || c == 'Q' || c == 'X'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '?' || c == '_'; }
-/// A letter followed by this begins a word that is passed over whole (operators aside):
-/// two letters, or a name of one letter and digits such as R1B, which is no number.
-bool startsName(char c) { return isLetter(c) || isDigit(c) || c == '?' || c == '_'; }
 bool isNameChar(char c) { return isDigit(c) || isLetter(c) || (c >= 'a' && c <= 'z'); }
 
 bool isBaseDigit(char c, int base) {
@@ -47,7 +44,9 @@ class Walk {
         i = number(start);
       else if (c == '\'')
         i = characterConstant(start);
-      else if (isLetter(c) && startsName(follower))
+      // A letter and a word character begin a word that is passed over whole (operators
+      // aside): two letters, or a name of one letter and digits such as R1B, which is no number.
+      else if (isLetter(c) && isWordChar(follower))
         i = word(start);
       else if (c == '$')
         i = locationCounter(start, follower);

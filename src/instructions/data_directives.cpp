@@ -47,7 +47,7 @@ void translateDataList(TranslatorState& st) {
       } else if (!statementRebuilt) {
         // Nothing of the statement has been written: keep its label on a line of its own.
         int labelEnd = st.identStart - 1;
-        while (labelEnd > 0 && (st.line.at(labelEnd) == ' ' || st.line.at(labelEnd) == '\t')) --labelEnd;
+        while (labelEnd > 0 && inClass(st.line.at(labelEnd), kBlankByte)) --labelEnd;
         if (labelEnd > 0) writeStatementPart(st, 1, labelEnd);
       }
       itemsPending = false;
