@@ -121,7 +121,7 @@ void writeStatementOutput(TranslatorState& st) {
 PassResult translateFile(TranslatorState& st, LineReader& in) {
   writeHeader(st);
   st.blankEndsOperand = true;
-  static_assert(kReadLimit < kTextCapacity);
+  static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   while (!in.atEnd()) {
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;

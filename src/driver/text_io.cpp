@@ -4,11 +4,43 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestravo {
 
 namespace {
+
 constexpr char kCtrlZ = 26;
+
+/// Finds the first CR, LF or Ctrl-Z among the avail bytes at p and returns its offset, or
+/// avail when there is none. Copies the bytes in front of it to dest, room bytes at most; may
+/// write up to LineReader::kSlack bytes more, and read as many behind the avail bytes.
+size_t scanLine(const char* p, size_t avail, char* dest, size_t room) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: compare each with the three end bytes at once.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (size_t off = 0;; off += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
+    if (off < room) _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), bytes);
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                      _mm_cmpeq_epi8(bytes, ctrlZ));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (avail - off < 16) mask |= 1u << (avail - off);  // the end of the data ends the run too
+    if (mask != 0) return off + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#else
+  size_t run = 0;
+  while (run < avail && p[run] != '\r' && p[run] != '\n' && p[run] != kCtrlZ) ++run;
+  std::memcpy(dest, p, run < room ? run : room);
+  return run;
+#endif
 }
+
+}  // namespace
 
 bool LineReader::refill() {
   if (eof_ || failed_) return false;
@@ -17,7 +49,6 @@ bool LineReader::refill() {
   errno = 0;
   in_.read(buf_, static_cast<std::streamsize>(kBlock));
   end_ = static_cast<size_t>(in_.gcount());
-  nextCr_ = nextLf_ = nextCtrlZ_ = kUnknown;
   if (in_.bad()) {
     failed_ = true;
     errorNumber_ = errno;
@@ -36,39 +67,22 @@ bool LineReader::atEnd() {
   return false;
 }
 
-size_t LineReader::next(size_t& cached, char c) {
-  if (cached == kUnknown || cached < begin_) {
-    const void* found = std::memchr(buf_ + begin_, c, end_ - begin_);
-    cached = found ? static_cast<size_t>(static_cast<const char*>(found) - buf_) : end_;
-  }
-  return cached;
-}
-
 int LineReader::readLine(char* dest, int capacity) {
   int kept = 0;
   for (;;) {
     if (begin_ == end_ && !refill()) return kept;
-    size_t lineEnd = next(nextCr_, '\r');
-    const size_t lf = next(nextLf_, '\n');
-    if (lf < lineEnd) lineEnd = lf;
-    const size_t ctrlZ = next(nextCtrlZ_, kCtrlZ);
-    if (ctrlZ < lineEnd) lineEnd = ctrlZ;
-    const char* p = buf_ + begin_;
-    const char* stop = buf_ + end_;
-    const char* q = buf_ + lineEnd;
-    const size_t run = static_cast<size_t>(q - p);
+    const size_t avail = end_ - begin_;
     const size_t room = static_cast<size_t>(capacity - kept);
-    const size_t take = run < room ? run : room;
-    std::memcpy(dest + kept, p, take);
-    kept += static_cast<int>(take);
+    const size_t run = scanLine(buf_ + begin_, avail, dest + kept, room);
+    kept += static_cast<int>(run < room ? run : room);
     begin_ += run;
-    if (q == stop) continue;
-    if (*q == kCtrlZ) {
+    if (run == avail) continue;  // the line goes on in the next block
+    const char end = buf_[begin_++];
+    if (end == kCtrlZ) {
       ctrlZ_ = true;
       return kept;
     }
-    ++begin_;
-    if (*q == '\r') {
+    if (end == '\r') {
       if (begin_ == end_) refill();
       if (begin_ < end_ && buf_[begin_] == '\n') ++begin_;
     }

@@ -17,8 +17,11 @@ class LineReader {
   /// True when no further line can be read (end, Ctrl-Z or a read failure).
   bool atEnd();
 
+  /// Bytes behind `capacity` that readLine may overwrite in `dest`: it copies in blocks.
+  static constexpr int kSlack = 16;
+
   /// Reads the next line; keeps its first `capacity` bytes in `dest` and skips the rest.
-  /// Returns the number of bytes kept.
+  /// `dest` must have room for capacity + kSlack bytes. Returns the number of bytes kept.
   int readLine(char* dest, int capacity);
 
   /// True once the stream has reported a failure other than its end.
@@ -28,19 +31,13 @@ class LineReader {
 
  private:
   bool refill();
-  size_t next(size_t& cached, char c);
 
   static constexpr size_t kBlock = 1 << 16;
   std::istream& in_;
-  char buf_[kBlock];
+  // The block, and kSlack bytes behind it that a block-wise scan may read but never uses.
+  char buf_[kBlock + kSlack] = {};
   size_t begin_ = 0;
   size_t end_ = 0;
-  // Where the next CR, LF and Ctrl-Z stand in the buffer (end_ when there is none); each is
-  // searched again only once the scan has passed it.
-  static constexpr size_t kUnknown = ~size_t{0};
-  size_t nextCr_ = kUnknown;
-  size_t nextLf_ = kUnknown;
-  size_t nextCtrlZ_ = kUnknown;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;

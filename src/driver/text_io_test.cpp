@@ -13,7 +13,7 @@ std::vector<std::string> readAll(const std::string& input, int capacity = 255) {
   std::istringstream in(input);
   auto reader = std::make_unique<LineReader>(in);
   std::vector<std::string> lines;
-  std::string buf(static_cast<size_t>(capacity), '\0');
+  std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
   while (!reader->atEnd()) {
     const int n = reader->readLine(buf.data(), capacity);
     lines.emplace_back(buf.data(), static_cast<size_t>(n));
@@ -53,6 +53,42 @@ TEST(LineReader, CrLfSplitAcrossBlocks) {
   const auto lines = readAll(input, 10);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "Z");
+}
+
+// Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
+// byte-by-byte split; the bytes behind capacity + kSlack are never written.
+TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
+  std::string input;
+  const char* const ends[] = {"\r\n", "\r", "\n"};
+  for (int k = 0; input.size() < 3 * 65536; ++k) {
+    for (int b = 0; b < k % 71; ++b) input += static_cast<char>('!' + (k + b) % 90);
+    input += ends[k % 3];
+  }
+  std::vector<std::string> expected;
+  for (size_t i = 0, start = 0; i <= input.size(); ++i) {
+    if (i == input.size()) {
+      if (i > start) expected.push_back(input.substr(start));
+      break;
+    }
+    if (input[i] != '\r' && input[i] != '\n') continue;
+    expected.push_back(input.substr(start, i - start));
+    if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  for (const int capacity : {255, 7}) {
+    std::istringstream in(input);
+    auto reader = std::make_unique<LineReader>(in);
+    std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
+    size_t n = 0;
+    while (!reader->atEnd()) {
+      const int kept = reader->readLine(buf.data(), capacity);
+      ASSERT_LT(n, expected.size());
+      EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)), expected[n].substr(0, static_cast<size_t>(capacity)));
+      ++n;
+    }
+    EXPECT_EQ(n, expected.size());
+    EXPECT_EQ(buf.substr(buf.size() - 8), "########");
+  }
 }
 
 TEST(OutputBuffer, WritesEverythingInOrder) {
