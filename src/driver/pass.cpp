@@ -69,27 +69,20 @@ void translateStatement(TranslatorState& st) {
     readIdentifier(st);
     haveMnemonic = !st.ident.empty();
   } else {
-    skipBlanks(st);
-    const Ident first = st.ident;
-    const int firstStart = st.identStart;
+    // A second word EQU, SET, CSEG or DSEG makes this a definition or a segment start; any
+    // other word is the mnemonic's operand and is left for it.
     const int firstEnd = st.identEnd;
-    // Only a word that begins like EQU, SET, CSEG or DSEG can make this a definition or a
-    // segment start; any other word is put back anyway, so it need not be read.
-    std::uint64_t second = 0;
-    if (std::string_view("EeSsCcDd").find(charAt(st, st.pos)) != std::string_view::npos) {
-      readIdentifier(st);
-      second = st.ident.key();
-    }
+    skipBlanks(st);
+    const std::uint64_t second = identifierKeyAt(st, st.pos);
     if (second == wordKey("EQU") || second == wordKey("SET")) {
+      readIdentifier(st);
       translateDefinition(st, second == wordKey("SET"));
       haveMnemonic = false;
     } else if (second == wordKey("CSEG") || second == wordKey("DSEG")) {
+      readIdentifier(st);
       translateSegment(st, second == wordKey("DSEG"), firstEnd);
       haveMnemonic = false;
     } else {
-      st.ident = first;
-      st.identStart = firstStart;
-      st.identEnd = firstEnd;
       st.pos = firstEnd;
     }
   }

@@ -1,6 +1,5 @@
 #include "instructions/dispatch.h"
 
-#include <algorithm>
 #include <array>
 
 #include "instructions/rewriters.h"
@@ -103,20 +102,32 @@ const MnemonicRow kMnemonics[] = {
 
 constexpr int kRows = static_cast<int>(std::size(kMnemonics));
 
-/// The keys of the rows in ascending order, with the action of each, for a binary search.
-/// The mnemonics are all different, so the order of comparison within a length does not matter.
-struct RowsByKey {
-  std::array<std::uint64_t, kRows> keys{};
-  std::array<Action, kRows> actions{};
+/// The rows by key, in an open-addressing table: a key's first slot comes from the top bits
+/// of the key times an odd constant; when that slot is taken, the next free one is used.
+class RowsByKey {
+ public:
   RowsByKey() {
-    std::array<int, kRows> order{};
-    for (int k = 0; k < kRows; ++k) order[static_cast<size_t>(k)] = k;
-    std::sort(order.begin(), order.end(), [](int a, int b) { return kMnemonics[a].key < kMnemonics[b].key; });
-    for (size_t k = 0; k < order.size(); ++k) {
-      keys[k] = kMnemonics[order[k]].key;
-      actions[k] = kMnemonics[order[k]].action;
+    for (const MnemonicRow& row : kMnemonics) {
+      int slot = home(row.key);
+      while (keys_[static_cast<size_t>(slot)] != 0) slot = (slot + 1) % kSlots;
+      keys_[static_cast<size_t>(slot)] = row.key;
+      actions_[static_cast<size_t>(slot)] = row.action;
     }
   }
+
+  /// The action of the row with this key, or nullptr; key 0 is no row.
+  Action find(std::uint64_t key) const {
+    for (int slot = home(key); keys_[static_cast<size_t>(slot)] != 0; slot = (slot + 1) % kSlots)
+      if (keys_[static_cast<size_t>(slot)] == key) return actions_[static_cast<size_t>(slot)];
+    return nullptr;
+  }
+
+ private:
+  static constexpr int kSlots = 128;  // more than twice the rows, so searches stay short
+  static int home(std::uint64_t key) { return static_cast<int>((key * 0x9E3779B97F4A7C15u) >> 57); }
+
+  std::array<std::uint64_t, kSlots> keys_{};
+  std::array<Action, kSlots> actions_{};
 };
 const RowsByKey kRowsByKey;
 
@@ -129,10 +140,7 @@ void translateInstruction(TranslatorState& st) {
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();
   if (key == 0) return;
-  const auto& keys = kRowsByKey.keys;
-  const auto found = std::lower_bound(keys.begin(), keys.end(), key);
-  if (found != keys.end() && *found == key)
-    kRowsByKey.actions[static_cast<size_t>(found - keys.begin())](st, sourceLength);
+  if (const Action action = kRowsByKey.find(key)) action(st, sourceLength);
 }
 
 }  // namespace kestravo

@@ -8,25 +8,49 @@ namespace {
 
 bool isSpaceOrTab(char c) { return inClass(c, kBlankByte); }
 
+/// An operand byte as taken: a to z upper-cased, a TAB made a space, every other byte as it is.
+/// Identifier bytes are never TABs, so identifiers take their bytes from here too.
+struct OperandBytes {
+  char of[256] = {};
+  constexpr OperandBytes() {
+    for (int c = 0; c < 256; ++c) of[c] = static_cast<char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = static_cast<char>(c - 'a' + 'A');
+    of[static_cast<unsigned char>('\t')] = ' ';
+  }
+};
+constexpr OperandBytes kOperandBytes;
+
 }  // namespace
 
 void readIdentifier(TranslatorState& st) {
-  st.identStart = st.pos;
+  const int start = st.pos;
+  const int length = st.line.length();
+  const char* text = st.line.data() - 1;  // 1-based
+  char* ident = st.ident.buffer();
   int kept = 0;
-  int end = st.pos;
-  if (inClass(charAt(st, end), kLetterByte)) {
-    const char* text = st.line.data() - 1;  // 1-based
-    const int length = st.line.length();
-    char* ident = st.ident.buffer();
+  int end = start;
+  if (start >= 1 && start <= length && inClass(text[start], kLetterByte)) {
     do {
-      if (kept < kIdentCapacity) ident[kept++] = upperCased(text[end]);  // the first 32 are kept
+      if (kept < kIdentCapacity) ident[kept++] = kOperandBytes.of[static_cast<unsigned char>(text[end])];
       ++end;
     } while (end <= length && inClass(text[end], kIdentByte));
   }
-  st.ident.setLength(kept);
+  st.ident.setLength(kept);  // the first 32 bytes
+  st.identStart = start;
   st.pos = end;
   st.identEnd = end;
   st.ch = upperCased(charAt(st, end));
+}
+
+std::uint64_t identifierKeyAt(const TranslatorState& st, int p) {
+  if (!inClass(charAt(st, p), kLetterByte)) return 0;
+  std::uint64_t key = 0;
+  for (int k = 0; k < 9; ++k, ++p) {
+    const char c = charAt(st, p);
+    if (!inClass(c, kIdentByte)) return key;
+    key = key << 8 | static_cast<unsigned char>(upperCased(c));
+  }
+  return 0;  // longer than eight bytes
 }
 
 void skipToStatementEnd(TranslatorState& st) {
@@ -45,7 +69,12 @@ void skipToStatementEnd(TranslatorState& st) {
 }
 
 void scanOperandEnd(TranslatorState& st) {
+  const char* text = st.line.data() - 1;  // 1-based
+  const int length = st.line.length();
   for (;;) {
+    int p = st.pos;  // a local, so that the loop keeps it in a register
+    while (p >= 1 && p <= length && !inClass(text[p], kOperandStopByte)) ++p;
+    st.pos = p;
     const char c = charAt(st, st.pos);
     if (c == ',' || c == kCR || c == ';') return;
     if (c == '\'') {
@@ -59,7 +88,7 @@ void scanOperandEnd(TranslatorState& st) {
       if (isSpaceOrTab(inside) || inside == ',' || inside == ';') return;
       continue;
     }
-    if (st.blankEndsOperand && isSpaceOrTab(c)) return;
+    if (st.blankEndsOperand) return;  // a space or a TAB
     ++st.pos;
   }
 }
@@ -78,7 +107,7 @@ void takeOperand(TranslatorState& st) {
       for (int stop = k + 3 < length ? k + 3 : length; k < stop; ++k) op[k] = taken[static_cast<size_t>(k)];
       continue;
     }
-    op[k++] = c == '\t' ? ' ' : upperCased(c);
+    op[k++] = kOperandBytes.of[static_cast<unsigned char>(c)];
   }
   while (k > 0 && op[k - 1] == ' ') --k;
   st.operand.setLength(k);

@@ -14,6 +14,7 @@ enum ByteClass : unsigned char {
   kStatementEndByte = 2,  ///< CR, semicolon
   kLetterByte = 4,        ///< A to Z and a to z: starts an identifier
   kIdentByte = 8,         ///< letters, digits, "?", "_": continues an identifier
+  kOperandStopByte = 16,  ///< comma, CR, semicolon, quote, space, TAB: may end an operand
 };
 
 struct ByteClasses {
@@ -24,6 +25,7 @@ struct ByteClasses {
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kLetterByte | kIdentByte;
     for (int c = '0'; c <= '9'; ++c) of[c] = kIdentByte;
     of[static_cast<unsigned char>('?')] = of[static_cast<unsigned char>('_')] = kIdentByte;
+    for (unsigned char c : {',', '\r', ';', '\'', ' ', '\t'}) of[c] |= kOperandStopByte;
   }
 };
 inline constexpr ByteClasses kByteClasses;
@@ -62,6 +64,8 @@ inline bool acceptChar(TranslatorState& st, char c) {
 }
 /// Reads a letter followed by letters, digits, "?" and "_" into ident, upper-cased.
 void readIdentifier(TranslatorState& st);
+/// The identifier at position p, upper-cased, as a wordKey; pos stays. 0 when there is none.
+std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
 /// Moves pos to the end of the statement, over character constants; error 2 on an open quote.
 void skipToStatementEnd(TranslatorState& st);
 /// Moves pos to the end of one operand.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -124,7 +125,19 @@ class ShortString {
   bool operator==(std::string_view text) const { return view() == text; }
 
   /// The text as a wordKey.
-  std::uint64_t key() const { return wordKey(view()); }
+  std::uint64_t key() const {
+    if (len_ == 0 || len_ > 8) return 0;
+    if constexpr (N < 8) {
+      return wordKey(view());
+    } else {
+      // Eight bytes at once, the first in the highest place; the bytes behind the text
+      // are shifted out.
+      std::uint64_t word;
+      std::memcpy(&word, data_, sizeof word);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      return word >> (64 - 8 * len_);
+    }
+  }
 
   /// The bytes, for filling the text directly; setLength then says how many are valid.
   char* buffer() { return data_; }
@@ -139,7 +152,7 @@ class ShortString {
  private:
   static int clampToCapacity(size_t n) { return n > static_cast<size_t>(N) ? N : static_cast<int>(n); }
 
-  char data_[N];
+  char data_[N] = {};
   int len_ = 0;
 };
 
