@@ -117,8 +117,8 @@ void OutputBuffer::writeSlow(std::string_view text) {
 
 void OutputBuffer::writeNumber(long long value) {
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  write(std::string_view(digits, static_cast<size_t>(end - digits)));
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (const char* d = digits; d < end; ++d) put(*d);
 }
 
 bool OutputBuffer::flush() {

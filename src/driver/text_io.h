@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "scanner/move_bytes.h"
+
 namespace kestravo {
 
 /// Reads text lines from a stream through one large block buffer.
@@ -58,7 +60,7 @@ class OutputBuffer {
       writeSlow(text);
       return;
     }
-    std::memcpy(buf_ + used_, text.data(), text.size());
+    moveBytes(buf_ + used_, text.data(), text.size());
     used_ += text.size();
   }
   void put(char c) {
@@ -72,7 +74,7 @@ class OutputBuffer {
       write("\r\n");
       return;
     }
-    if (!text.empty()) std::memcpy(buf_ + used_, text.data(), text.size());
+    moveBytes(buf_ + used_, text.data(), text.size());
     used_ += text.size();
     buf_[used_++] = '\r';
     buf_[used_++] = '\n';

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "scanner/move_bytes.h"
+
 namespace kestravo {
 
 /// A word of one to eight bytes packed into one number, so that words compare as integers;
@@ -40,7 +42,7 @@ class ShortString {
 
   void assign(std::string_view text) {
     len_ = clampToCapacity(text.size());
-    if (len_ > 0) std::memmove(data_, text.data(), static_cast<size_t>(len_));
+    if (len_ > 0) moveWithin(data_, text.data(), static_cast<size_t>(len_));
   }
 
   void append(char c) {
@@ -59,8 +61,8 @@ class ShortString {
     if (add <= 0) return;
     int keepTail = len_ - at;
     if (keepTail > N - at - add) keepTail = N - at - add;
-    std::memmove(data_ + at + add, data_ + at, static_cast<size_t>(keepTail));
-    std::memmove(data_ + at, text.data(), static_cast<size_t>(add));
+    moveWithin(data_ + at + add, data_ + at, static_cast<size_t>(keepTail));
+    moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
     len_ = at + add + keepTail;
   }
 
@@ -68,7 +70,7 @@ class ShortString {
   void erase(int p, int count) {
     if (p < 1 || p > len_ || count <= 0) return;
     if (count > len_ - p + 1) count = len_ - p + 1;
-    std::memmove(data_ + p - 1, data_ + p - 1 + count, static_cast<size_t>(len_ - (p - 1) - count));
+    moveWithin(data_ + p - 1, data_ + p - 1 + count, static_cast<size_t>(len_ - (p - 1) - count));
     len_ -= count;
   }
 
@@ -92,8 +94,8 @@ class ShortString {
     int tail = len_ - at - count;
     if (tail > N - at - add) tail = N - at - add;
     if (add != count && tail > 0)
-      std::memmove(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
-    if (add > 0) std::memmove(data_ + at, text.data(), static_cast<size_t>(add));
+      moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add > 0) moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
     len_ = at + add + tail;
   }
 
@@ -150,6 +152,14 @@ class ShortString {
   }
 
  private:
+  /// Moves n bytes; texts shorter than the inline moves take the library's.
+  static void moveWithin(char* dst, const char* src, size_t n) {
+    if constexpr (N >= 32)
+      moveBytes(dst, src, n);
+    else
+      std::memmove(dst, src, n);
+  }
+
   static int clampToCapacity(size_t n) { return n > static_cast<size_t>(N) ? N : static_cast<int>(n); }
 
   char data_[N] = {};
