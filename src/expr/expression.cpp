@@ -110,14 +110,14 @@ class Walk {
   }
 
   int word(int start) {
+    // The word, upper-cased, as a wordKey; no keyword is longer than four letters.
+    std::uint64_t key = 0;
     int end = start;
-    while (end <= t_.length() && isWordChar(upperCased(t_.at(end)))) ++end;
+    for (char c; end <= t_.length() && isWordChar(c = upperCased(t_.at(end))); ++end)
+      key = key << 8 | static_cast<unsigned char>(c);
     const int i = end;
     const int length = end - start;
-    if (length > kIdentCapacity) return i;  // only the first 32 characters take part
-    Ident w;
-    for (int k = start; k < end; ++k) w.append(upperCased(t_.at(k)));
-    const std::uint64_t key = w.key();
+    if (length > 4) return i;
     if (key == wordKey("HIGH")) {
       t_.erase(start, 3);
       t_.set(start, '(');
@@ -132,7 +132,7 @@ class Walk {
     }
     if (key == wordKey("SHL") || key == wordKey("SHR")) {
       t_.insert(start, ".");
-      t_.set(start + 2, w.at(3));  // .SHL -> .SL. and .SHR -> .SR.
+      t_.set(start + 2, static_cast<char>(key & 0xFF));  // .SHL -> .SL. and .SHR -> .SR.
       t_.set(start + 3, '.');
       return i + 1;
     }

@@ -27,7 +27,7 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
   const int fieldStart = st.pos;
   const bool exchange = calmMnemonic == "EX";
   takeOperand(st);
-  Ident sizeSuffix = st.size4;
+  std::string_view sizeSuffix = st.size4.view();
   st.firstOperand.assign(st.operand.view());
   convertDataOperand(st, st.firstOperand, sizeSuffix);
   expectComma(st);
@@ -50,7 +50,7 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
   joinOperands(st, exchange);
   st.ident.assign(calmMnemonic);
   st.ident.append(skip);
-  st.ident.append(sizeSuffix.view());
+  st.ident.append(sizeSuffix);
   st.ident.append(condition);
   replaceFields(st, sourceLength, fieldStart);
 }
@@ -58,17 +58,17 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
 void rewriteInOut(TranslatorState& st, int sourceLength) {
   const int fieldStart = st.pos;
   takeOperand(st);
-  Ident sizeSuffix = st.size4;
+  std::string_view sizeSuffix = st.size4.view();
   st.firstOperand.assign(st.operand.view());
   expectComma(st);
   takeOperand(st);
-  if (st.firstOperand == "XA") sizeSuffix = st.size8;
-  if (st.operand == "XA") sizeSuffix = st.size8;
+  if (st.firstOperand == "XA") sizeSuffix = st.size8.view();
+  if (st.operand == "XA") sizeSuffix = st.size8.view();
   if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
   if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
   joinOperands(st, false);
   st.ident.assign("MOVE");
-  st.ident.append(sizeSuffix.view());
+  st.ident.append(sizeSuffix);
   replaceFields(st, sourceLength, fieldStart);
 }
 
@@ -76,16 +76,16 @@ void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view ca
                       std::string_view calmSuffix, std::string_view pairSuffix) {
   const int fieldStart = st.pos;
   takeOperand(st);
-  Ident sizeSuffix = st.size4;
+  std::string_view sizeSuffix = st.size4.view();
   std::string_view condition = calmSuffix;
   if (isRegisterPair(st.operand)) {
-    sizeSuffix = st.size8;
+    sizeSuffix = st.size8.view();
     condition = pairSuffix;
   } else if (!isRegister(st.operand)) {
     convertMemoryOperand(st.operand);
   }
   st.ident.assign(calmMnemonic);
-  st.ident.append(sizeSuffix.view());
+  st.ident.append(sizeSuffix);
   st.ident.append(condition);
   replaceFields(st, sourceLength, fieldStart);
 }

@@ -15,20 +15,20 @@ void rewriteWithPrefix(Text& text, std::string_view prefix) {
 }  // namespace
 
 bool isRegisterPair(std::string_view text) {
-  for (std::string_view pair : {"XA", "XA'", "HL", "HL'", "DE", "DE'", "BC", "BC'"})
-    if (text == pair) return true;
-  return false;
+  if (text.size() == 3 ? text[2] != '\'' : text.size() != 2) return false;
+  const std::uint64_t pair = wordKey(text.substr(0, 2));
+  return pair == wordKey("XA") || pair == wordKey("HL") || pair == wordKey("DE") || pair == wordKey("BC");
 }
 
 bool isRegister(std::string_view text) {
   return text.size() == 1 && std::string_view("AXHLDEBC").find(text[0]) != std::string_view::npos;
 }
 
-void convertDataOperand(const TranslatorState& st, Text& operandText, Ident& sizeSuffix) {
+void convertDataOperand(const TranslatorState& st, Text& operandText, std::string_view& sizeSuffix) {
   if (isRegisterPair(operandText)) {
-    sizeSuffix = st.size8;
+    sizeSuffix = st.size8.view();
   } else if (isRegister(operandText)) {
-    sizeSuffix = st.size4;
+    sizeSuffix = st.size4.view();
   } else if (operandText == "@HL") {
     operandText.assign("[MBS]+{HL}");
   } else if (operandText == "@DE") {
