@@ -32,7 +32,8 @@ class LineReader {
   int errorNumber() const { return errorNumber_; }
 
  private:
-  bool refill();
+  // Out of line, so that the per-line path stays small.
+  [[gnu::noinline]] bool refill();
 
   static constexpr size_t kBlock = 1 << 16;
   std::istream& in_;

@@ -1,5 +1,7 @@
 #include "expr/expression.h"
 
+#include "scanner/scanner.h"
+
 namespace kestravo {
 
 namespace {
@@ -113,8 +115,8 @@ class Walk {
     // The word, upper-cased, as a wordKey; no keyword is longer than four letters.
     std::uint64_t key = 0;
     int end = start;
-    for (char c; end <= t_.length() && isWordChar(c = upperCased(t_.at(end))); ++end)
-      key = key << 8 | static_cast<unsigned char>(c);
+    for (; end <= t_.length() && inClass(t_.at(end), kIdentByte); ++end)
+      key = key << 8 | static_cast<unsigned char>(upperCased(t_.at(end)));
     const int i = end;
     const int length = end - start;
     if (length > 4) return i;

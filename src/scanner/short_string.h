@@ -77,26 +77,15 @@ class ShortString {
   /// Deletes count bytes at position p and inserts text there, as erase and insert do,
   /// moving the rest of the text once.
   void replace(int p, int count, std::string_view text) {
-    if (p < 1 || p > len_ + 1) {
-      erase(p, count);
-      insert(p, text);
-      return;
-    }
-    if (count < 0) count = 0;
-    if (count > len_ - p + 1) count = len_ - p + 1;
     const int at = p - 1;
     const int add = static_cast<int>(text.size());
-    if (at + add > N) {  // the result passes the capacity: keep its first N bytes
-      erase(p, count);
-      insert(p, text);
+    if (at < 0 || at > len_ || count < 0 || count > len_ - at || len_ - count + add > N) {
+      replaceAtTheEdges(p, count, text);
       return;
     }
-    int tail = len_ - at - count;
-    if (tail > N - at - add) tail = N - at - add;
-    if (add != count && tail > 0)
-      moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add != count) moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(len_ - at - count));
     if (add > 0) moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
-    len_ = at + add + tail;
+    len_ += add - count;
   }
 
   /// Keeps only the first count bytes.
@@ -152,6 +141,30 @@ class ShortString {
   }
 
  private:
+  /// replace for a position or count outside the text, or a result beyond the capacity.
+  void replaceAtTheEdges(int p, int count, std::string_view text) {
+    if (p < 1 || p > len_ + 1) {
+      erase(p, count);
+      insert(p, text);
+      return;
+    }
+    if (count < 0) count = 0;
+    if (count > len_ - p + 1) count = len_ - p + 1;
+    const int at = p - 1;
+    const int add = static_cast<int>(text.size());
+    if (at + add > N) {  // the result passes the capacity: keep its first N bytes
+      erase(p, count);
+      insert(p, text);
+      return;
+    }
+    int tail = len_ - at - count;
+    if (tail > N - at - add) tail = N - at - add;
+    if (add != count && tail > 0)
+      moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add > 0) moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
+    len_ = at + add + tail;
+  }
+
   /// Moves n bytes; texts shorter than the inline moves take the library's.
   static void moveWithin(char* dst, const char* src, size_t n) {
     if constexpr (N >= 32)
