@@ -73,7 +73,9 @@ void translateStatement(TranslatorState& st) {
     // other word is the mnemonic's operand and is left for it.
     const int firstEnd = st.identEnd;
     skipBlanks(st);
-    const std::uint64_t second = identifierKeyAt(st, st.pos);
+    const char next = upperCased(charAt(st, st.pos));
+    const bool mayBeDefinition = next == 'E' || next == 'S' || next == 'C' || next == 'D';
+    const std::uint64_t second = mayBeDefinition ? identifierKeyAt(st, st.pos) : 0;
     if (second == wordKey("EQU") || second == wordKey("SET")) {
       readIdentifier(st);
       translateDefinition(st, second == wordKey("SET"));

@@ -12,8 +12,6 @@ namespace kestravo {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
-
 /// Finds the first CR, LF or Ctrl-Z among the avail bytes at p and returns its offset, or
 /// avail when there is none. Copies the bytes in front of it to dest, room bytes at most; may
 /// write up to LineReader::kSlack bytes more, and read as many behind the avail bytes.
@@ -57,7 +55,7 @@ bool LineReader::refill() {
   return end_ > 0;
 }
 
-bool LineReader::atEnd() {
+bool LineReader::atEndOfBlock() {
   if (ctrlZ_ || failed_) return true;
   if (begin_ == end_ && !refill()) return true;
   if (buf_[begin_] == kCtrlZ) {

@@ -10,6 +10,9 @@
 
 namespace kestravo {
 
+/// Ctrl-Z: ends the input wherever it stands.
+constexpr char kCtrlZ = 26;
+
 /// Reads text lines from a stream through one large block buffer.
 /// A line ends at CR, CR LF or a bare LF; Ctrl-Z (26) or the physical end ends the input.
 class LineReader {
@@ -17,7 +20,10 @@ class LineReader {
   explicit LineReader(std::istream& in) : in_(in) {}
 
   /// True when no further line can be read (end, Ctrl-Z or a read failure).
-  bool atEnd();
+  bool atEnd() {
+    if (begin_ < end_ && buf_[begin_] != kCtrlZ && !ctrlZ_ && !failed_) return false;  // a line waits
+    return atEndOfBlock();
+  }
 
   /// Bytes behind `capacity` that readLine may overwrite in `dest`: it copies in blocks.
   static constexpr int kSlack = 16;
@@ -34,6 +40,7 @@ class LineReader {
  private:
   // Out of line, so that the per-line path stays small.
   [[gnu::noinline]] bool refill();
+  bool atEndOfBlock();
 
   static constexpr size_t kBlock = 1 << 16;
   std::istream& in_;

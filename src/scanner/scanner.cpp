@@ -2,6 +2,10 @@
 
 #include "driver/report.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestravo {
 
 namespace {
@@ -20,22 +24,44 @@ struct OperandBytes {
 };
 constexpr OperandBytes kOperandBytes;
 
+/// Copies 32 bytes with a to z upper-cased.
+void copyUpperCased32(char* dst, const char* src) {
+  static_assert(kIdentCapacity == 32);
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: 0x20 is taken from every byte between a and z. The comparisons
+  // are signed, so bytes from 0x80 up are never taken for letters.
+  const __m128i beforeA = _mm_set1_epi8('a' - 1);
+  const __m128i behindZ = _mm_set1_epi8('z' + 1);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (int half = 0; half < 32; half += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + half));
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, behindZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + half), _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit)));
+  }
+#else
+  for (int k = 0; k < 32; ++k) dst[k] = upperCased(src[k]);
+#endif
+}
+
 }  // namespace
 
 void readIdentifier(TranslatorState& st) {
   const int start = st.pos;
   const int length = st.line.length();
   const char* text = st.line.data() - 1;  // 1-based
-  char* ident = st.ident.buffer();
-  int kept = 0;
   int end = start;
   if (start >= 1 && start <= length && inClass(text[start], kLetterByte)) {
-    do {
-      if (kept < kIdentCapacity) ident[kept++] = kOperandBytes.of[static_cast<unsigned char>(text[end])];
-      ++end;
-    } while (end <= length && inClass(text[end], kIdentByte));
+    do ++end;
+    while (end <= length && inClass(text[end], kIdentByte));
   }
-  st.ident.setLength(kept);  // the first 32 bytes
+  const int kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
+  char* ident = st.ident.buffer();
+  if (kept > 0 && start - 1 + kIdentCapacity <= Text::kCapacity) {
+    copyUpperCased32(ident, text + start);  // the bytes behind the identifier are not kept
+  } else {
+    for (int k = 0; k < kept; ++k) ident[k] = upperCased(text[start + k]);
+  }
+  st.ident.setLength(kept);
   st.identStart = start;
   st.pos = end;
   st.identEnd = end;
