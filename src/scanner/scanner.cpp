@@ -119,25 +119,12 @@ void scanOperandEnd(TranslatorState& st) {
   }
 }
 
-void takeOperand(TranslatorState& st) {
+namespace {
+
+/// takeOperand for an operand with a quote, or one that blanks do not end: scanned first,
+/// then taken.
+[[gnu::noinline]] void takeOperandByScanning(TranslatorState& st) {
   const int start = st.pos;
-  // Most operands hold no quote and end at a comma, a blank or the statement end: those are
-  // scanned and taken in one go.
-  {
-    const char* text = st.line.data() - 1;  // 1-based
-    const int length = st.line.length();
-    char* op = st.operand.buffer();
-    int p = start;
-    int k = 0;
-    while (p >= 1 && p <= length && !inClass(text[p], kOperandStopByte))
-      op[k++] = kOperandBytes.of[static_cast<unsigned char>(text[p++])];
-    const char c = charAt(st, p);
-    if (c == ',' || c == kCR || c == ';' || (st.blankEndsOperand && isSpaceOrTab(c))) {
-      st.operand.setLength(k);
-      st.pos = p;
-      return;
-    }
-  }
   scanOperandEnd(st);
   const std::string_view taken = st.line.slice(start, st.pos - start);
   const int length = static_cast<int>(taken.size());
@@ -154,6 +141,27 @@ void takeOperand(TranslatorState& st) {
   }
   while (k > 0 && op[k - 1] == ' ') --k;
   st.operand.setLength(k);
+}
+
+}  // namespace
+
+void takeOperand(TranslatorState& st) {
+  // Most operands hold no quote and end at a comma, a blank or the statement end: those are
+  // scanned and taken in one go.
+  const char* text = st.line.data() - 1;  // 1-based
+  const int length = st.line.length();
+  char* op = st.operand.buffer();
+  int p = st.pos;
+  int k = 0;
+  while (p >= 1 && p <= length && !inClass(text[p], kOperandStopByte))
+    op[k++] = kOperandBytes.of[static_cast<unsigned char>(text[p++])];
+  const char c = charAt(st, p);
+  if (c == ',' || c == kCR || c == ';' || (st.blankEndsOperand && isSpaceOrTab(c))) {
+    st.operand.setLength(k);
+    st.pos = p;
+    return;
+  }
+  takeOperandByScanning(st);
 }
 
 bool acceptComma(TranslatorState& st) {

@@ -49,7 +49,13 @@ class ShortString {
     if (len_ < N) data_[len_++] = c;
   }
 
-  void append(std::string_view text) { insert(len_ + 1, text); }
+  void append(std::string_view text) {
+    const size_t room = static_cast<size_t>(N - len_);
+    const size_t add = text.size() < room ? text.size() : room;
+    if (add == 0) return;
+    moveWithin(data_ + len_, text.data(), add);
+    len_ += static_cast<int>(add);
+  }
 
   /// Inserts text in front of position p; a p behind the end appends.
   void insert(int p, std::string_view text) {
@@ -142,7 +148,7 @@ class ShortString {
 
  private:
   /// replace for a position or count outside the text, or a result beyond the capacity.
-  void replaceAtTheEdges(int p, int count, std::string_view text) {
+  [[gnu::noinline]] void replaceAtTheEdges(int p, int count, std::string_view text) {
     if (p < 1 || p > len_ + 1) {
       erase(p, count);
       insert(p, text);
