@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -16,7 +16,7 @@ namespace {
 /// avail when there is none. Copies the bytes in front of it to dest, room bytes at most; may
 /// write up to LineReader::kSlack bytes more, and read as many behind the avail bytes.
 size_t scanLine(const char* p, size_t avail, char* dest, size_t room) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
   // Sixteen bytes at a time: compare each with the three end bytes at once.
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');

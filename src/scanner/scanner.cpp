@@ -2,7 +2,7 @@
 
 #include "driver/report.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -27,7 +27,7 @@ constexpr OperandBytes kOperandBytes;
 /// Copies 32 bytes with a to z upper-cased.
 void copyUpperCased32(char* dst, const char* src) {
   static_assert(kIdentCapacity == 32);
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
   // Sixteen bytes at a time: 0x20 is taken from every byte between a and z. The comparisons
   // are signed, so bytes from 0x80 up are never taken for letters.
   const __m128i beforeA = _mm_set1_epi8('a' - 1);
