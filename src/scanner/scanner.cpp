@@ -24,22 +24,17 @@ struct OperandBytes {
 };
 constexpr OperandBytes kOperandBytes;
 
-/// Copies 32 bytes with a to z upper-cased.
-void copyUpperCased32(char* dst, const char* src) {
-  static_assert(kIdentCapacity == 32);
+/// Copies 16 bytes with a to z upper-cased.
+void copyUpperCased16(char* dst, const char* src) {
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // Sixteen bytes at a time: 0x20 is taken from every byte between a and z. The comparisons
-  // are signed, so bytes from 0x80 up are never taken for letters.
-  const __m128i beforeA = _mm_set1_epi8('a' - 1);
-  const __m128i behindZ = _mm_set1_epi8('z' + 1);
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  for (int half = 0; half < 32; half += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + half));
-    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, behindZ));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + half), _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit)));
-  }
+  // 0x20 is taken from every byte between a and z. The comparisons are signed, so bytes
+  // from 0x80 up are never taken for letters.
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
 #else
-  for (int k = 0; k < 32; ++k) dst[k] = upperCased(src[k]);
+  for (int k = 0; k < 16; ++k) dst[k] = upperCased(src[k]);
 #endif
 }
 
@@ -57,7 +52,9 @@ void readIdentifier(TranslatorState& st) {
   const int kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
   char* ident = st.ident.buffer();
   if (kept > 0 && start - 1 + kIdentCapacity <= Text::kCapacity) {
-    copyUpperCased32(ident, text + start);  // the bytes behind the identifier are not kept
+    // Sixteen bytes at a time; the bytes behind the identifier are not kept.
+    copyUpperCased16(ident, text + start);
+    if (kept > 16) copyUpperCased16(ident + 16, text + start + 16);
   } else {
     for (int k = 0; k < kept; ++k) ident[k] = upperCased(text[start + k]);
   }
