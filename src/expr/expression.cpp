@@ -1,5 +1,6 @@
 #include "expr/expression.h"
 
+
 #include "scanner/scanner.h"
 
 namespace kestravo {
@@ -36,8 +37,8 @@ class Walk {
  public:
   explicit Walk(Text& text) : t_(text) {}
 
-  void run() {
-    int i = 1;
+  void run(int from) {
+    int i = from;
     while (i <= t_.length()) {
       const int start = i;
       const char c = t_.at(start);
@@ -188,9 +189,9 @@ class Walk {
 
 }  // namespace
 
-void rewriteExpression(Text& text) {
-  if (text.empty()) return;
-  Walk(text).run();
+void rewriteExpression(Text& text, int from) {
+  if (from > text.length()) return;
+  Walk(text).run(from);
 }
 
 }  // namespace kestravo

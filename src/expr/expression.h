@@ -4,7 +4,8 @@
 
 namespace kestravo {
 
-/// Converts an expression in NEC notation to CALM notation, in place.
-void rewriteExpression(Text& text);
+/// Converts an expression in NEC notation to CALM notation, in place; with from, only the part
+/// from that position on, as if the bytes in front of it were not there.
+void rewriteExpression(Text& text, int from = 1);
 
 }  // namespace kestravo

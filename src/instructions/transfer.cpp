@@ -7,18 +7,17 @@ namespace kestravo {
 void rewriteTransferTarget(TranslatorState& st, std::string_view targetPrefix) {
   const int start = st.pos;
   takeOperand(st);
-  std::string_view lead;
   Text& target = st.operand;
   if (!target.empty()) {
-    if (target.at(1) == '$') {
-      lead = "R5^";
-      target.erase(1, 1);
-      rewriteExpression(target);
-    } else if (target.at(1) == '!') {
-      target.erase(1, 1);
-      rewriteExpression(target);
-      lead = targetPrefix;
-    } else if (target == "PCDE") {
+    if (target.at(1) == '$' || target.at(1) == '!') {
+      // The $ or ! gives way to the lead, and the expression behind it is rewritten.
+      const std::string_view lead = target.at(1) == '$' ? std::string_view("R5^") : targetPrefix;
+      target.replace(1, 1, lead);
+      rewriteExpression(target, static_cast<int>(lead.size()) + 1);
+      replaceOperandField(st, start);
+      return;
+    }
+    if (target == "PCDE") {
       target.assign("[PCmsb]+{DE}");
     } else if (target == "PCXA") {
       target.assign("[PCmsb]+{XA}");
@@ -26,7 +25,6 @@ void rewriteTransferTarget(TranslatorState& st, std::string_view targetPrefix) {
       rewriteExpression(target);
     }
   }
-  target.insert(1, lead);
   replaceOperandField(st, start);
 }
 

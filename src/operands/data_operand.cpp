@@ -36,8 +36,7 @@ void convertDataOperand(const TranslatorState& st, Text& operandText, std::strin
   } else if (operandText == "@DL") {
     operandText.assign("{DL}");
   } else if (operandText.length() >= 2 && operandText.at(1) == '#') {
-    operandText.erase(1, 1);
-    rewriteWithPrefix(operandText, "#");
+    rewriteExpression(operandText, 2);  // behind the "#"
   } else {
     rewriteWithPrefix(operandText, "[MBS]+");
   }
