@@ -116,6 +116,16 @@ TEST(RewriteExpression, NamesArePassedOverWhole) {
   EXPECT_EQ(rewritten(longOperatorPrefix), longOperatorPrefix);
 }
 
+TEST(RewriteExpression, FromAPositionLeavesTheBytesInFrontAsIfAbsent) {
+  for (const std::string expression : {"0FFH", "HIGH TABLE", "$+2", "'A'+1", "X'1F'", "1 SHL 2", "R1B", ""}) {
+    for (const std::string front : {"#", "14^", "$0H ", "'"}) {
+      Text text(front + expression);
+      rewriteExpression(text, static_cast<int>(front.size()) + 1);
+      EXPECT_EQ(std::string(text.view()), front + rewritten(expression)) << front << expression;
+    }
+  }
+}
+
 TEST(RewriteExpression, GrowthIsNeverCut) {
   // 254 characters of LOW operators grow to nearly four times their length.
   std::string source;
