@@ -70,7 +70,7 @@ void translateStatement(TranslatorState& st) {
     haveMnemonic = !st.ident.empty();
   } else {
     // A second word EQU, SET, CSEG or DSEG makes this a definition or a segment start; any
-    // other word is the mnemonic's operand and is left for it.
+    // other word is the mnemonic's operand and is left for it, pos on its first byte.
     const int firstEnd = st.identEnd;
     skipBlanks(st);
     const char next = upperCased(charAt(st, st.pos));
@@ -84,8 +84,6 @@ void translateStatement(TranslatorState& st) {
       readIdentifier(st);
       translateSegment(st, second == wordKey("DSEG"), firstEnd);
       haveMnemonic = false;
-    } else {
-      st.pos = firstEnd;
     }
   }
   if (haveMnemonic) translateInstruction(st);

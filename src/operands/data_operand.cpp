@@ -21,7 +21,13 @@ bool isRegisterPair(std::string_view text) {
 }
 
 bool isRegister(std::string_view text) {
-  return text.size() == 1 && std::string_view("AXHLDEBC").find(text[0]) != std::string_view::npos;
+  if (text.size() != 1) return false;
+  switch (text[0]) {
+    case 'A': case 'X': case 'H': case 'L': case 'D': case 'E': case 'B': case 'C':
+      return true;
+    default:
+      return false;
+  }
 }
 
 void convertDataOperand(const TranslatorState& st, Text& operandText, std::string_view& sizeSuffix) {
