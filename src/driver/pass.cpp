@@ -118,10 +118,10 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   while (!in.atEnd()) {
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
-    st.line.setLength(length);
-    if (st.echoSource) st.console->writeLine(st.line.view());
-    st.line.truncate(kStatementLimit);
-    st.line.append(kCR);
+    if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
+    const int kept = length < kStatementLimit ? length : kStatementLimit;
+    st.line.buffer()[kept] = kCR;
+    st.line.setLength(kept + 1);
     st.pos = 1;
     ++st.lineCount;
     ++st.progressCount;

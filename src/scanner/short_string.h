@@ -113,8 +113,14 @@ class ShortString {
 
   /// Position of the first occurrence of text, or 0.
   int find(std::string_view text) const {
-    const size_t at = view().find(text);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    // A plain search: the texts are short, and a library call would cost more than it saves.
+    const int n = static_cast<int>(text.size());
+    for (int at = 0; at + n <= len_; ++at) {
+      int k = 0;
+      while (k < n && data_[at + k] == text[static_cast<size_t>(k)]) ++k;
+      if (k == n) return at + 1;
+    }
+    return 0;
   }
 
   bool startsWith(std::string_view text) const { return view().substr(0, text.size()) == text; }

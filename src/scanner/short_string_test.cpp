@@ -25,6 +25,10 @@ TEST(ShortString, SearchSliceAndCase) {
   ShortString<32> s("ab.@L.@L");
   EXPECT_EQ(s.find(".@L"), 3);
   EXPECT_EQ(s.find("zz"), 0);
+  EXPECT_EQ(s.find("L.@L"), 5);
+  EXPECT_EQ(s.find("ab.@L.@L."), 0);  // longer than the text
+  EXPECT_EQ(s.find(""), 1);
+  EXPECT_EQ(ShortString<32>().find(""), 1);
   EXPECT_EQ(s.slice(2, 3), "b.@");
   EXPECT_EQ(s.slice(7, 10), "@L");
   EXPECT_EQ(s.slice(20, 1), "");
