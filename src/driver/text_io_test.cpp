@@ -83,7 +83,8 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
     while (!reader->atEnd()) {
       const int kept = reader->readLine(buf.data(), capacity);
       ASSERT_LT(n, expected.size());
-      EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)), expected[n].substr(0, static_cast<size_t>(capacity)));
+      EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
+                expected[n].substr(0, static_cast<size_t>(capacity)));
       ++n;
     }
     EXPECT_EQ(n, expected.size());

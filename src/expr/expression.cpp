@@ -1,6 +1,5 @@
 #include "expr/expression.h"
 
-
 #include "scanner/scanner.h"
 
 namespace kestravo {

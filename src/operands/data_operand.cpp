@@ -23,7 +23,14 @@ bool isRegisterPair(std::string_view text) {
 bool isRegister(std::string_view text) {
   if (text.size() != 1) return false;
   switch (text[0]) {
-    case 'A': case 'X': case 'H': case 'L': case 'D': case 'E': case 'B': case 'C':
+    case 'A':
+    case 'X':
+    case 'H':
+    case 'L':
+    case 'D':
+    case 'E':
+    case 'B':
+    case 'C':
       return true;
     default:
       return false;

@@ -89,7 +89,8 @@ class ShortString {
       replaceAtTheEdges(p, count, text);
       return;
     }
-    if (add != count) moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(len_ - at - count));
+    if (add != count)
+      moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(len_ - at - count));
     if (add > 0) moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
     len_ += add - count;
   }
@@ -171,8 +172,7 @@ class ShortString {
     }
     int tail = len_ - at - count;
     if (tail > N - at - add) tail = N - at - add;
-    if (add != count && tail > 0)
-      moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
+    if (add != count && tail > 0) moveWithin(data_ + at + add, data_ + at + count, static_cast<size_t>(tail));
     if (add > 0) moveWithin(data_ + at, text.data(), static_cast<size_t>(add));
     len_ = at + add + tail;
   }
