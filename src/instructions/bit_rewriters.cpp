@@ -19,8 +19,7 @@ void convertBitLogicOperand(TranslatorState& st, Text& text, bool withBankPrefix
 void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
                      bool withBankPrefix) {
   const int fieldStart = st.pos;
-  takeOperand(st);
-  st.firstOperand.assign(st.operand.view());
+  takeOperand(st, st.firstOperand);
   convertBitLogicOperand(st, st.firstOperand, withBankPrefix);
   expectComma(st);
   takeOperand(st);

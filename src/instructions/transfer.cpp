@@ -48,8 +48,7 @@ void rewriteTableOperand(TranslatorState& st, std::string_view leadText, std::st
 
 void rewriteTableRead(TranslatorState& st) {
   const int start = st.pos;
-  takeOperand(st);
-  st.firstOperand.assign(st.operand.view());
+  takeOperand(st, st.firstOperand);
   expectComma(st);
   takeOperand(st);
   if (st.operand == "@PCDE") st.operand.assign("[PCmsb]+{DE}");

@@ -26,9 +26,8 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
                        std::string_view calmSuffix, bool allowAutoStep) {
   const int fieldStart = st.pos;
   const bool exchange = calmMnemonic == "EX";
-  takeOperand(st);
+  takeOperand(st, st.firstOperand);
   std::string_view sizeSuffix = st.size4.view();
-  st.firstOperand.assign(st.operand.view());
   convertDataOperand(st, st.firstOperand, sizeSuffix);
   expectComma(st);
   takeOperand(st);
@@ -57,9 +56,8 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
 
 void rewriteInOut(TranslatorState& st, int sourceLength) {
   const int fieldStart = st.pos;
-  takeOperand(st);
+  takeOperand(st, st.firstOperand);
   std::string_view sizeSuffix = st.size4.view();
-  st.firstOperand.assign(st.operand.view());
   expectComma(st);
   takeOperand(st);
   if (st.firstOperand == "XA") sizeSuffix = st.size8.view();

@@ -130,12 +130,12 @@ namespace {
 
 /// takeOperand for an operand with a quote, or one that blanks do not end: scanned first,
 /// then taken.
-[[gnu::noinline]] void takeOperandByScanning(TranslatorState& st) {
+[[gnu::noinline]] void takeOperandByScanning(TranslatorState& st, Text& into) {
   const int start = st.pos;
   scanOperandEnd(st);
   const std::string_view taken = st.line.slice(start, st.pos - start);
   const int length = static_cast<int>(taken.size());
-  char* op = st.operand.buffer();
+  char* op = into.buffer();
   int k = 0;
   while (k < length) {
     const char c = taken[static_cast<size_t>(k)];
@@ -147,28 +147,28 @@ namespace {
     op[k++] = kOperandBytes.of[static_cast<unsigned char>(c)];
   }
   while (k > 0 && op[k - 1] == ' ') --k;
-  st.operand.setLength(k);
+  into.setLength(k);
 }
 
 }  // namespace
 
-void takeOperand(TranslatorState& st) {
+void takeOperand(TranslatorState& st, Text& into) {
   // Most operands hold no quote and end at a comma, a blank or the statement end: those are
   // scanned and taken in one go.
   const char* text = st.line.data() - 1;  // 1-based
   const int length = st.line.length();
-  char* op = st.operand.buffer();
+  char* op = into.buffer();
   int p = st.pos;
   int k = 0;
   while (p >= 1 && p <= length && !inClass(text[p], kOperandStopByte))
     op[k++] = kOperandBytes.of[static_cast<unsigned char>(text[p++])];
   const char c = charAt(st, p);
   if (c == ',' || c == kCR || c == ';' || (st.blankEndsOperand && isSpaceOrTab(c))) {
-    st.operand.setLength(k);
+    into.setLength(k);
     st.pos = p;
     return;
   }
-  takeOperandByScanning(st);
+  takeOperandByScanning(st, into);
 }
 
 bool acceptComma(TranslatorState& st) {

@@ -70,8 +70,10 @@ std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
 void skipToStatementEnd(TranslatorState& st);
 /// Moves pos to the end of one operand.
 void scanOperandEnd(TranslatorState& st);
-/// Takes one operand into operand: upper-cased outside constants, TABs made blanks, trimmed.
-void takeOperand(TranslatorState& st);
+/// Takes one operand into `into`: upper-cased outside constants, TABs made blanks, trimmed.
+void takeOperand(TranslatorState& st, Text& into);
+/// Takes one operand into operand.
+inline void takeOperand(TranslatorState& st) { takeOperand(st, st.operand); }
 /// Takes an optional comma with the blanks around it.
 bool acceptComma(TranslatorState& st);
 /// Takes a required comma with the blanks around it; error 42 without one.
