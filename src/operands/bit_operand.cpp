@@ -21,14 +21,15 @@ void convertAddressAndBit(Text& bitText, int point, std::string_view prefix, Tex
 
 void convertBitOperand(Text& bitText, bool withBankPrefix, Text& work) {
   const int length = bitText.length();
-  const int atL = bitText.find(".@L");
-  if (atL != 0 && atL == length - 2) {
+  // address.@L, when the first ".@L" is the one at the end
+  const bool endsInAtL = length >= 3 && bitText.slice(length - 2, 3) == ".@L";
+  if (endsInAtL && bitText.find(".@L") == length - 2) {
     bitText.truncate(length - 3);
     rewriteExpression(bitText);
     bitText.append(":L");
     return;
   }
-  if (bitText.find("@H+") == 1) {
+  if (bitText.startsWith("@H+")) {
     bitText.erase(1, 3);
     const int point = bitText.find(".");
     if (point != 0) {
