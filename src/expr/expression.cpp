@@ -1,7 +1,5 @@
 #include "expr/expression.h"
 
-#include "scanner/scanner.h"
-
 namespace kestravo {
 
 namespace {
@@ -115,8 +113,8 @@ class Walk {
     // The word, upper-cased, as a wordKey; no keyword is longer than four letters.
     std::uint64_t key = 0;
     int end = start;
-    for (; end <= t_.length() && inClass(t_.at(end), kIdentByte); ++end)
-      key = key << 8 | static_cast<unsigned char>(upperCased(t_.at(end)));
+    for (char c; end <= t_.length() && isWordChar(c = upperCased(t_.at(end))); ++end)
+      key = key << 8 | static_cast<unsigned char>(c);
     const int i = end;
     const int length = end - start;
     if (length > 4) return i;

@@ -24,8 +24,7 @@ void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view cal
   expectComma(st);
   takeOperand(st);
   convertBitLogicOperand(st, st.operand, withBankPrefix);
-  st.operand.append(',');
-  st.operand.append(st.firstOperand.view());
+  joinOperands(st);
   st.ident.assign(calmMnemonic);
   st.ident.append(st.size1.view());
   replaceFields(st, sourceLength, fieldStart);

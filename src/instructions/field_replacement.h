@@ -11,4 +11,17 @@ inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart)
   replaceOperandField(st, fieldStart + st.ident.length() - sourceLength);
 }
 
+/// The operand field from the second operand (in operand) and the first (in firstOperand):
+/// CALM writes the source first, so the second operand leads; only the exchange keeps NEC's
+/// order (keepOrder).
+inline void joinOperands(TranslatorState& st, bool keepOrder = false) {
+  if (keepOrder) {
+    st.operand.insert(1, ",");
+    st.operand.insert(1, st.firstOperand.view());
+  } else {
+    st.operand.append(',');
+    st.operand.append(st.firstOperand.view());
+  }
+}
+
 }  // namespace kestravo

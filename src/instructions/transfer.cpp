@@ -53,8 +53,7 @@ void rewriteTableRead(TranslatorState& st) {
   takeOperand(st);
   if (st.operand == "@PCDE") st.operand.assign("[PCmsb]+{DE}");
   if (st.operand == "@PCXA") st.operand.assign("[PCmsb]+{XA}");
-  st.operand.append(',');
-  st.operand.append(st.firstOperand.view());
+  joinOperands(st);
   replaceOperandField(st, start);
 }
 

@@ -5,23 +5,6 @@
 
 namespace kestravo {
 
-namespace {
-
-/// operand := first "," second.
-/// The operand field from the second operand (in operand) and the first: CALM writes the
-/// source first, so the second operand leads; only the exchange keeps NEC's order.
-void joinOperands(TranslatorState& st, bool keepOrder) {
-  if (keepOrder) {
-    st.operand.insert(1, ",");
-    st.operand.insert(1, st.firstOperand.view());
-  } else {
-    st.operand.append(',');
-    st.operand.append(st.firstOperand.view());
-  }
-}
-
-}  // namespace
-
 void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
                        std::string_view calmSuffix, bool allowAutoStep) {
   const int fieldStart = st.pos;
