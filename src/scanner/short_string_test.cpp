@@ -37,5 +37,20 @@ TEST(ShortString, SearchSliceAndCase) {
   EXPECT_EQ(s.view(), std::string_view("A\0Z\x81{", 5));
 }
 
+// The text's key packs its bytes as wordKey does, for every length, also behind longer texts.
+TEST(ShortString, KeyIsTheWordKey) {
+  ShortString<32> text("LONGER THAN EIGHT BYTES");
+  ShortString<4> small;
+  for (const std::string_view word : {"", "A", "OR", "MOV", "\xffX", "ADDSKIP", "TCLRSKIP", "GETICALL1"}) {
+    text.assign(word);
+    small.assign(word);
+    EXPECT_EQ(text.key(), wordKey(word)) << word;
+    if (word.size() <= 4) {
+      EXPECT_EQ(small.key(), wordKey(word)) << word;
+    }
+  }
+  EXPECT_EQ(wordKey("GETICALL1"), 0u);
+}
+
 }  // namespace
 }  // namespace kestravo
