@@ -26,7 +26,7 @@ class LineReader {
   }
 
   /// Bytes behind `capacity` that readLine may overwrite in `dest`: it copies in blocks.
-  static constexpr int kSlack = 16;
+  static constexpr int kSlack = 32;
 
   /// Reads the next line; keeps its first `capacity` bytes in `dest` and skips the rest.
   /// `dest` must have room for capacity + kSlack bytes. Returns the number of bytes kept.
