@@ -104,6 +104,8 @@ constexpr int kRows = static_cast<int>(std::size(kMnemonics));
 
 /// The rows by key, in an open-addressing table: a key's first slot comes from the top bits
 /// of the key times an odd constant; when that slot is taken, the next free one is used.
+/// The constant is chosen so that every row sits in its first slot: a mnemonic is then found
+/// with one comparison.
 class RowsByKey {
  public:
   RowsByKey() {
@@ -117,14 +119,23 @@ class RowsByKey {
 
   /// The action of the row with this key, or nullptr; key 0 is no row.
   Action find(std::uint64_t key) const {
-    for (int slot = home(key); keys_[static_cast<size_t>(slot)] != 0; slot = (slot + 1) % kSlots)
+    for (int slot = home(key);; slot = (slot + 1) % kSlots) {
       if (keys_[static_cast<size_t>(slot)] == key) return actions_[static_cast<size_t>(slot)];
-    return nullptr;
+      if (keys_[static_cast<size_t>(slot)] == 0) return nullptr;
+    }
+  }
+
+  /// How many rows sit in their first slot.
+  int rowsAtHome() const {
+    int count = 0;
+    for (int slot = 0; slot < kSlots; ++slot)
+      if (keys_[static_cast<size_t>(slot)] != 0 && home(keys_[static_cast<size_t>(slot)]) == slot) ++count;
+    return count;
   }
 
  private:
   static constexpr int kSlots = 128;  // more than twice the rows, so searches stay short
-  static int home(std::uint64_t key) { return static_cast<int>((key * 0x9E3779B97F4A7C15u) >> 57); }
+  static int home(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
 
   std::array<std::uint64_t, kSlots> keys_{};
   std::array<Action, kSlots> actions_{};
@@ -134,6 +145,8 @@ const RowsByKey kRowsByKey;
 }  // namespace
 
 int mnemonicCount() { return kRows; }
+
+int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
 void translateInstruction(TranslatorState& st) {
   skipBlanks(st);

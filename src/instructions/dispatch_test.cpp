@@ -9,6 +9,9 @@ namespace {
 
 TEST(Dispatch, TableHoldsTheWholeVocabulary) { EXPECT_EQ(mnemonicCount(), 53); }
 
+// A new row may collide with another; then choose a new constant in RowsByKey::home.
+TEST(Dispatch, EveryMnemonicIsFoundWithOneComparison) { EXPECT_EQ(mnemonicsFoundAtOnce(), mnemonicCount()); }
+
 TEST(Dispatch, EveryRowOfTheTable) {
   expectStatementCases({
       {"BR !LOOP", "JUMP 14^LOOP"},
