@@ -154,21 +154,25 @@ namespace {
 
 void takeOperand(TranslatorState& st, Text& into) {
   // Most operands hold no quote and end at a comma, a blank or the statement end: those are
-  // scanned and taken in one go.
-  const char* text = st.line.data() - 1;  // 1-based
+  // scanned and taken in one go. The CR at the end of the statement stops the scan, so the
+  // loop needs no test of the length.
+  const char* text = st.line.data();
   const int length = st.line.length();
-  char* op = into.buffer();
-  int p = st.pos;
-  int k = 0;
-  while (p >= 1 && p <= length && !inClass(text[p], kOperandStopByte))
-    op[k++] = kOperandBytes.of[static_cast<unsigned char>(text[p++])];
-  const char c = charAt(st, p);
-  if (c == ',' || c == kCR || c == ';' || (st.blankEndsOperand && isSpaceOrTab(c))) {
-    into.setLength(k);
-    st.pos = p;
+  if (static_cast<unsigned>(st.pos - 1) >= static_cast<unsigned>(length) || text[length - 1] != kCR) {
+    takeOperandByScanning(st, into);
     return;
   }
-  takeOperandByScanning(st, into);
+  const char* from = text + st.pos - 1;
+  const char* p = from;
+  char* op = into.buffer();
+  while (!inClass(*p, kOperandStopByte)) *op++ = kOperandBytes.of[static_cast<unsigned char>(*p++)];
+  const char c = *p;
+  if (c == '\'' || (!st.blankEndsOperand && isSpaceOrTab(c))) {
+    takeOperandByScanning(st, into);
+    return;
+  }
+  into.setLength(static_cast<int>(p - from));
+  st.pos += static_cast<int>(p - from);
 }
 
 bool acceptComma(TranslatorState& st) {
