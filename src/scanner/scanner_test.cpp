@@ -182,6 +182,13 @@ TEST(Scanner, NeverReadsBehindTheText) {
   t.st.pos = 8;
   takeOperand(t.st);
   EXPECT_EQ(t.st.operand.view(), "'A");
+  // Bytes of a longer text stay behind the end; a plain operand stops at the end all the same.
+  t.st.line.assign("MOV A,BCDEF");
+  t.st.line.truncate(7);
+  t.st.pos = 7;
+  takeOperand(t.st);
+  EXPECT_EQ(t.st.operand.view(), "B");
+  EXPECT_EQ(t.st.pos, 8);
 }
 
 }  // namespace
