@@ -124,6 +124,8 @@ void OutputBuffer::writeSlow(std::string_view text) {
 void OutputBuffer::writeNumber(long long value) {
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  // Byte by byte: through write, g++ cannot see that the inline move stays within digits and
+  // warns of its longer branches.
   for (const char* d = digits; d < end; ++d) put(*d);
 }
 

@@ -7,12 +7,10 @@ namespace kestravo {
 /// Translates the statement whose mnemonic, upper-cased, is in ident (pos just behind it).
 void translateInstruction(TranslatorState& st);
 
-}  // namespace kestravo
-
-namespace kestravo {
 /// The number of NEC mnemonics and directives that the table knows.
 int mnemonicCount();
 /// How many mnemonics are found with a single comparison; all of them, while the hash
 /// constant suits the table.
 int mnemonicsFoundAtOnce();
+
 }  // namespace kestravo

@@ -13,7 +13,6 @@ namespace {
 bool isSpaceOrTab(char c) { return inClass(c, kBlankByte); }
 
 /// An operand byte as taken: a to z upper-cased, a TAB made a space, every other byte as it is.
-/// Identifier bytes are never TABs, so identifiers take their bytes from here too.
 struct OperandBytes {
   char of[256] = {};
   constexpr OperandBytes() {
