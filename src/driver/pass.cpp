@@ -1,6 +1,6 @@
 #include "driver/pass.h"
 
-#include "driver/report.h"
+#include "scanner/report.h"
 #include "expr/expression.h"
 #include "instructions/dispatch.h"
 #include "scanner/scanner.h"

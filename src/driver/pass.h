@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/text_io.h"
+#include "io/text_io.h"
 #include "scanner/translator_state.h"
 
 namespace kestravo {

@@ -8,7 +8,7 @@
 
 #include "driver/command_line.h"
 #include "driver/pass.h"
-#include "driver/text_io.h"
+#include "io/text_io.h"
 #include "scanner/translator_state.h"
 
 #ifndef KESTRAVO_VERSION

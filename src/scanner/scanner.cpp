@@ -1,6 +1,6 @@
 #include "scanner/scanner.h"
 
-#include "driver/report.h"
+#include "scanner/report.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "scanner/move_bytes.h"
+#include "io/move_bytes.h"
 
 namespace kestravo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/text_io.h"
+#include "io/text_io.h"
 #include "scanner/short_string.h"
 
 namespace kestravo {

@@ -9,7 +9,7 @@
 #include <streambuf>
 
 #include "driver/pass.h"
-#include "driver/text_io.h"
+#include "io/text_io.h"
 #include "scanner/translator_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/text_io.h"
+#include "io/text_io.h"
 
 #include <gtest/gtest.h>
 

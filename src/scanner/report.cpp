@@ -1,4 +1,4 @@
-#include "driver/report.h"
+#include "scanner/report.h"
 
 namespace kestravo {
 

@@ -1,4 +1,4 @@
-#include "scanner/move_bytes.h"
+#include "io/move_bytes.h"
 
 #include <gtest/gtest.h>
 

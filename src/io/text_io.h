@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "scanner/move_bytes.h"
+#include "io/move_bytes.h"
 
 namespace kestravo {
 
