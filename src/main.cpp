@@ -10,17 +10,29 @@
 #include <io.h>
 #define KESTRAVO_ISATTY(fd) _isatty(fd)
 #else
+#include <csignal>
 #include <unistd.h>
 #define KESTRAVO_ISATTY(fd) isatty(fd)
 #endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+#else
+  // A reader that goes away shows as a failed write, so that temporaries are removed first.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
   std::ios::sync_with_stdio(false);
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0};
-  return kestravo::runProgram(args, console);
+  kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0, KESTRAVO_ISATTY(2) != 0};
+  const int status = kestravo::runProgram(args, console);
+#ifndef _WIN32
+  if (status == kestravo::kExitBrokenPipe) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+#endif
+  return status;
 }

@@ -16,9 +16,18 @@ struct CommandLine {
   bool locatedReports = false;  ///< /L: a FILE:LINE:COLUMN line before each error report
   bool help = false;            ///< --help or -h
   bool version = false;         ///< --version
+
+  int jobs = 0;                                ///< -j N: threads; 0: one for each core
+  bool batch = false;                          ///< -o DIR: many inputs, one output folder
+  std::string outputDir;                       ///< the folder of -o
+  std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o
+  std::vector<std::string> sourceExtensions;   ///< --source-ext: more kinds of source in folders
+  std::vector<std::string> inputs;             ///< the inputs of -o, files and folders
+  std::string usageError;                      ///< not empty: the arguments make no sense
 };
 
-/// Splits the arguments (without the program name) into switches and the two file names.
+/// Splits the arguments (without the program name) into switches, options and names: the two
+/// file names, or with -o the list of inputs.
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);
 
 /// Appends the default extension when the name holds no "." anywhere.

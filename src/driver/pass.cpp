@@ -9,7 +9,10 @@ namespace kestravo {
 
 namespace {
 
-constexpr int kStarEvery = 100;
+static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputRoom),
+              "a line writes at most its statement, two marker lines, a .LOC line and its data strings");
+
+}  // namespace
 
 void writeHeader(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
@@ -19,6 +22,8 @@ void writeHeader(TranslatorState& st) {
   out.writeLine("\t.BASE   10'10");
   out.writeLine("\t.REF    UCOM75X");
 }
+
+namespace {
 
 /// Takes the value of an EQU, SET, CSEG or DSEG statement: blanks inside it do not end it.
 void takeValue(TranslatorState& st) {
@@ -113,9 +118,15 @@ void writeStatementOutput(TranslatorState& st) {
 
 PassResult translateFile(TranslatorState& st, LineReader& in) {
   writeHeader(st);
+  return translateLines(st, in);
+}
+
+PassResult translateLines(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
+  const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   while (!in.atEnd()) {
+    if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
@@ -128,9 +139,10 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
     st.errCol = 0;
     st.locPending = false;
     if (st.progressCount == kStarEvery) {
-      if (!st.echoSource) {
+      if (!st.echoSource && st.progressStars) {
         st.console->put('*');
         st.consoleAtLineStart = false;
+        st.consoleStartKnown = true;
         if (st.consoleIsTerminal) st.console->flush();
       }
       st.progressCount = 0;

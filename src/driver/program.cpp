@@ -1,13 +1,19 @@
 #include "driver/program.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "driver/batch.h"
 #include "driver/command_line.h"
+#include "driver/parallel_pass.h"
 #include "driver/pass.h"
+#include "io/byte_stream.h"
+#include "io/output_file.h"
 #include "io/text_io.h"
 #include "scanner/translator_state.h"
 
@@ -37,33 +43,48 @@ constexpr std::string_view kHelp[] = {
     "  /D         show every source line instead of progress stars",
     "  /E         exit status 1 when a line had an error",
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
+    "  -j N       translate with N threads (default: one for each core)",
     "  --help, -h show this text",
     "  --version  show the version",
     "A name without a \".\" gets the extension .INP (input) or .OUT (output).",
     "Names that are missing or cannot be opened are asked for; an empty answer ends the run.",
+    "- as the input reads standard input, - as the output writes standard output;",
+    "  the console then goes to standard error.",
+    "Many files: kestravo [switches] -o DIR [-j N] [--ext EXT] [--source-ext EXT] INPUT...",
+    "  each INPUT file becomes DIR/NAME.OUT (or NAME with --ext); a folder is searched for",
+    "  .asm and .inp files (and --source-ext ones), keeping their paths below it.",
     "Exit status: 0 done, 1 lines with errors (with /E), 2 the run failed.",
 };
 
-std::string reasonText(int errorNumber) {
-  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
-}
+constexpr std::string_view kStandardStream = "-";
 
-/// Everything one run holds; allocated once.
+/// Everything one run of the two-name form holds; allocated once.
 struct Run {
-  explicit Run(ConsoleStreams streams) : io(streams), con(streams.out) {}
+  explicit Run(ConsoleStreams streams) : io(streams), conSink(streams.out), con(&conSink) {}
 
   ConsoleStreams io;
+  StreamSink conSink;
   OutputBuffer con;
   TranslatorState st;
-  std::ifstream inFile;
-  std::ofstream outFile;
+  std::FILE* inFile = nullptr;
+  OutputFile outFile;
+  bool outIsStandard = false;
   std::string inName;
   std::string outName;
 
-  /// Ends the run at once with a message on the error stream.
-  int fail(const std::string& message) {
+  ~Run() { closeInput(); }
+
+  bool inIsStandard() const { return inFile == stdin; }
+
+  /// Ends the run at once with a message on the error stream; a reader that has gone away
+  /// ends it quietly.
+  int fail(const std::string& message, int errorNumber) {
+    outFile.discard();
     con.flush();
-    io.err << "kestravo: " << message << "\r\n";
+    if (errorNumber == EPIPE) return kExitBrokenPipe;
+    io.err << "kestravo: " << message;
+    if (errorNumber >= 0) io.err << ": " << reasonText(errorNumber);
+    io.err << "\r\n";
     io.err.flush();
     return kExitFailure;
   }
@@ -91,49 +112,66 @@ struct Run {
   bool openInput(const std::string& name) {
     std::error_code ec;
     if (fs::is_directory(name, ec)) return false;
-    inFile.open(name, std::ios::in | std::ios::binary);
-    return inFile.is_open();
+    inFile = std::fopen(name.c_str(), "rb");
+    return inFile != nullptr;
+  }
+
+  void closeInput() {
+    if (inFile != nullptr && !inIsStandard()) std::fclose(inFile);
+    inFile = nullptr;
   }
 
   /// Empty when the output can be created under that name, else the reason it cannot.
   std::string_view refuseOutput(const std::string& name) {
     std::error_code ec;
-    if (fs::exists(name, ec) && fs::equivalent(inName, name, ec)) return ": it is the input file";
+    if (!inIsStandard() && fs::exists(name, ec) && fs::equivalent(inName, name, ec)) return ": it is the input file";
     return {};
   }
 };
 
-enum class OpenResult { Open, Abandoned, NoAnswer };
+enum class OpenResult { Open, Abandoned, NoAnswer, Failed };
 
-OpenResult openFiles(Run& run, const CommandLine& cl) {
+OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
   std::string pending = cl.inName;
   std::string name;
-  for (;;) {
-    if (!run.nextName(pending, "Input filename (.INP):  ", name)) return OpenResult::NoAnswer;
-    if (name.empty()) return OpenResult::Abandoned;
-    name = completeName(name, ".INP");
-    if (run.openInput(name)) break;
-    run.con.write("Cannot open ");
-    run.con.writeLine(name);
+  if (pending == kStandardStream) {
+    run.inFile = stdin;
+    name = pending;
+  } else {
+    for (;;) {
+      if (!run.nextName(pending, "Input filename (.INP):  ", name)) return OpenResult::NoAnswer;
+      if (name.empty()) return OpenResult::Abandoned;
+      name = completeName(name, ".INP");
+      if (run.openInput(name)) break;
+      run.con.write("Cannot open ");
+      run.con.writeLine(name);
+    }
   }
   run.inName = name;
 
   pending = cl.outName;
-  for (;;) {
-    if (!run.nextName(pending, "Output filename (.OUT): ", name)) return OpenResult::NoAnswer;
-    if (name.empty()) {
-      run.inFile.close();
-      return OpenResult::Abandoned;
+  if (pending == kStandardStream || (run.inIsStandard() && pending.empty())) {
+    run.outIsStandard = true;
+    name.assign(1, '-');
+  } else {
+    for (;;) {
+      if (run.inIsStandard() && pending.empty()) {
+        // Standard input holds the source, so nobody can answer a prompt.
+        status = run.fail("cannot create " + name, run.outFile.errorNumber());
+        return OpenResult::Failed;
+      }
+      if (!run.nextName(pending, "Output filename (.OUT): ", name)) return OpenResult::NoAnswer;
+      if (name.empty()) {
+        run.closeInput();
+        return OpenResult::Abandoned;
+      }
+      name = completeName(name, ".OUT");
+      const std::string_view refusal = run.refuseOutput(name);
+      if (refusal.empty() && run.outFile.open(name)) break;
+      run.con.write("Cannot create ");
+      run.con.write(name);
+      run.con.writeLine(refusal);
     }
-    name = completeName(name, ".OUT");
-    const std::string_view refusal = run.refuseOutput(name);
-    if (refusal.empty()) {
-      run.outFile.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
-      if (run.outFile.is_open()) break;
-    }
-    run.con.write("Cannot create ");
-    run.con.write(name);
-    run.con.writeLine(refusal);
   }
   run.outName = name;
   run.con.write("Input filename:  ");
@@ -143,21 +181,10 @@ OpenResult openFiles(Run& run, const CommandLine& cl) {
   return OpenResult::Open;
 }
 
-}  // namespace
-
-int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console) {
-  const CommandLine cl = parseCommandLine(args);
+int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
   auto run = std::make_unique<Run>(console);
   OutputBuffer& con = run->con;
-  if (cl.version) {
-    con.writeLine("KESTRAVO " KESTRAVO_VERSION);
-    return con.flush() ? kExitOk : run->fail("cannot write to the console");
-  }
   for (std::string_view text : kBanner) con.writeLine(text);
-  if (cl.help) {
-    for (std::string_view text : kHelp) con.writeLine(text);
-    return con.flush() ? kExitOk : run->fail("cannot write to the console");
-  }
 
   TranslatorState& st = run->st;
   st.setDataSizes(!cl.noDataSizes);
@@ -165,27 +192,41 @@ int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console
   st.console = &con;
   st.consoleIsTerminal = console.isTerminal;
   st.locatedReports = cl.locatedReports;
-  switch (openFiles(*run, cl)) {
+  int status = kExitOk;
+  switch (openFiles(*run, cl, status)) {
     case OpenResult::Open:
       break;
+    case OpenResult::Failed:
+      return status;
     case OpenResult::Abandoned:
-      return con.flush() ? kExitOk : run->fail("cannot write to the console");
+      return con.flush() ? kExitOk : run->fail("cannot write to the console", con.errorNumber());
     case OpenResult::NoAnswer:
       con.write("\r\n");
-      return run->fail("no file name given: standard input has ended; nothing translated");
+      return run->fail("no file name given: standard input has ended; nothing translated", -1);
   }
 
   st.inputName = run->inName;
-  auto reader = std::make_unique<LineReader>(run->inFile);
-  auto out = std::make_unique<OutputBuffer>(run->outFile);
+  const std::string outDescription = run->outIsStandard ? "standard output" : run->outName;
+  FileSource source(run->inFile);
+  FileSink sink(run->outIsStandard ? stdout : run->outFile.file());
+  auto out = std::make_unique<OutputBuffer>(&sink);
   st.outFile = out.get();
-  const PassResult result = translateFile(st, *reader);
-  if (result == PassResult::ReadFailed)
-    return run->fail("cannot read " + run->inName + ": " + reasonText(reader->errorNumber()));
+  int readError = 0;
+  PassResult result;
+  ParallelSettings settings;
+  settings.workers = workerCount(cl.jobs);
+  if (settings.workers <= 1) {
+    auto reader = std::make_unique<LineReader>(source);
+    result = translateFile(st, *reader);
+    readError = reader->errorNumber();
+  } else {
+    result = translateParallel(st, source, settings, readError);
+  }
+  if (result == PassResult::ReadFailed) return run->fail("cannot read " + run->inName, readError);
   if (result == PassResult::ConsoleFailed || con.failed())
-    return run->fail("cannot write to the console: " + reasonText(con.errorNumber()));
+    return run->fail("cannot write to the console", con.errorNumber());
   if (result == PassResult::WriteFailed || !out->flush())
-    return run->fail("cannot write " + run->outName + ": " + reasonText(out->errorNumber()));
+    return run->fail("cannot write " + outDescription, out->errorNumber());
 
   con.write("\r\n");
   con.write("Source lines / errors: ");
@@ -194,18 +235,60 @@ int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console
   con.writeNumber(st.errCount);
   con.write("\r\n");
 
-  int status = cl.failOnErrors && st.errCount > 0 ? kExitStatementErrors : kExitOk;
-  run->inFile.clear();  // reading to the end leaves the stream's fail state set
-  run->inFile.close();
-  if (run->inFile.fail()) con.writeLine("Cannot close input");
-  run->outFile.close();
-  if (run->outFile.fail()) {
+  status = cl.failOnErrors && st.errCount > 0 ? kExitStatementErrors : kExitOk;
+  if (!run->inIsStandard() && std::fclose(run->inFile) != 0) con.writeLine("Cannot close input");
+  run->inFile = nullptr;
+  // Only a complete translation takes the place of an earlier output.
+  if (!run->outIsStandard && !run->outFile.commit()) {
     // The output may be incomplete: say so and do not report success.
     con.writeLine("Cannot close output");
     status = kExitFailure;
   }
-  if (!con.flush()) return run->fail("cannot write to the console: " + reasonText(con.errorNumber()));
+  if (!con.flush()) return run->fail("cannot write to the console", con.errorNumber());
   return status;
+}
+
+}  // namespace
+
+std::string reasonText(int errorNumber) {
+  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
+}
+
+int workerCount(int jobs) {
+  if (jobs > 0) return jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+int runProgramOn(const CommandLine& cl, ConsoleStreams console);
+
+int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console) {
+  const CommandLine cl = parseCommandLine(args);
+  if (!cl.usageError.empty()) {
+    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
+    console.err.flush();
+    return kExitFailure;
+  }
+  // With the translation on standard output, everything else goes to the error stream.
+  if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
+    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
+  return runProgramOn(cl, console);
+}
+
+int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
+  StreamSink conSink(console.out);
+  OutputBuffer con(&conSink);
+  if (cl.version) {
+    con.writeLine("KESTRAVO " KESTRAVO_VERSION);
+    return con.flush() ? kExitOk : kExitFailure;
+  }
+  if (cl.help) {
+    for (std::string_view text : kBanner) con.writeLine(text);
+    for (std::string_view text : kHelp) con.writeLine(text);
+    return con.flush() ? kExitOk : kExitFailure;
+  }
+  if (cl.batch) return translateBatch(cl, console);
+  return translateTwoNames(cl, console);
 }
 
 }  // namespace kestravo

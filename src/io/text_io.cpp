@@ -52,13 +52,13 @@ bool LineReader::refill() {
   if (eof_ || failed_) return false;
   begin_ = 0;
   end_ = 0;
-  errno = 0;
-  in_.read(buf_, static_cast<std::streamsize>(kBlock));
-  end_ = static_cast<size_t>(in_.gcount());
-  if (in_.bad()) {
+  const long n = in_->read(block_.get(), kBlock);
+  if (n < 0) {
     failed_ = true;
-    errorNumber_ = errno;
+    errorNumber_ = in_->errorNumber();
+    return false;
   }
+  end_ = static_cast<size_t>(n);
   if (end_ < kBlock) eof_ = true;
   return end_ > 0;
 }
@@ -96,26 +96,33 @@ int LineReader::readLine(char* dest, int capacity) {
   }
 }
 
-void OutputBuffer::fail() {
-  if (!failed_) errorNumber_ = errno;
+void OutputBuffer::fail(int errorNumber) {
+  if (!failed_) errorNumber_ = errorNumber;
   failed_ = true;
 }
 
 void OutputBuffer::flushBuffer() {
-  if (!failed_ && used_ > 0) {
-    errno = 0;
-    out_.write(buf_, static_cast<std::streamsize>(used_));
-    if (!out_) fail();
+  if (out_ == nullptr) {
+    // Nowhere to go: the bytes buffered stay, and what does not fit is lost.
+    fail(ENOBUFS);
+    return;
   }
+  if (!failed_ && used_ > 0 && !out_->write(buf_.get(), used_)) fail(out_->errorNumber());
   used_ = 0;
 }
 
+bool OutputBuffer::drain(size_t room) {
+  if (out_ == nullptr) return false;
+  flushBuffer();
+  return room <= capacity_ || failed_;
+}
+
 void OutputBuffer::writeSlow(std::string_view text) {
-  while (!text.empty()) {
-    if (used_ == kBlock) flushBuffer();
-    size_t n = kBlock - used_;
+  while (!text.empty() && !(failed_ && out_ == nullptr)) {
+    if (used_ == capacity_) flushBuffer();
+    size_t n = capacity_ - used_;
     if (n > text.size()) n = text.size();
-    std::memcpy(buf_ + used_, text.data(), n);
+    std::memcpy(buf_.get() + used_, text.data(), n);
     used_ += n;
     text.remove_prefix(n);
   }
@@ -130,12 +137,9 @@ void OutputBuffer::writeNumber(long long value) {
 }
 
 bool OutputBuffer::flush() {
+  if (out_ == nullptr) return !failed_;
   flushBuffer();
-  if (!failed_) {
-    errno = 0;
-    out_.flush();
-    if (!out_) fail();
-  }
+  if (!failed_ && !out_->flush()) fail(out_->errorNumber());
   return !failed_;
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <istream>
-#include <ostream>
+#include <memory>
 #include <string_view>
 
+#include "io/byte_stream.h"
 #include "io/move_bytes.h"
 
 namespace kestravo {
@@ -13,11 +13,14 @@ namespace kestravo {
 /// Ctrl-Z: ends the input wherever it stands.
 constexpr char kCtrlZ = 26;
 
-/// Reads text lines from a stream through one large block buffer.
-/// A line ends at CR, CR LF or a bare LF; Ctrl-Z (26) or the physical end ends the input.
+/// Reads text lines from a byte source through one large block buffer, or straight from
+/// bytes in memory. A line ends at CR, CR LF or a bare LF; Ctrl-Z (26) or the physical end
+/// ends the input.
 class LineReader {
  public:
-  explicit LineReader(std::istream& in) : in_(in) {}
+  explicit LineReader(ByteSource& in) : in_(&in), block_(new char[kBlock + kSlack]()), buf_(block_.get()) {}
+  /// Reads the size bytes at data, which must have kSlack readable bytes behind them.
+  LineReader(const char* data, size_t size) : buf_(data), end_(size), eof_(true) {}
 
   /// True when no further line can be read (end, Ctrl-Z or a read failure).
   bool atEnd() {
@@ -32,7 +35,9 @@ class LineReader {
   /// `dest` must have room for capacity + kSlack bytes. Returns the number of bytes kept.
   int readLine(char* dest, int capacity);
 
-  /// True once the stream has reported a failure other than its end.
+  /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
+  size_t position() const { return begin_; }
+  /// True once the source has reported a failure other than its end.
   bool failed() const { return failed_; }
   /// The system's error number of that failure, 0 if none was given.
   int errorNumber() const { return errorNumber_; }
@@ -43,9 +48,10 @@ class LineReader {
   bool atEndOfBlock();
 
   static constexpr size_t kBlock = 1 << 16;
-  std::istream& in_;
+  ByteSource* in_ = nullptr;
   // The block, and kSlack bytes behind it that a block-wise scan may read but never uses.
-  char buf_[kBlock + kSlack] = {};
+  std::unique_ptr<char[]> block_;
+  const char* buf_;
   size_t begin_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
@@ -54,55 +60,77 @@ class LineReader {
   int errorNumber_ = 0;
 };
 
-/// Collects output in one large buffer and hands it to a stream in big blocks.
-/// After the first failed write every further write is ignored and failed() stays true.
+/// Collects output in one large buffer and hands it to a sink in big blocks. Without a sink
+/// the buffer is all there is: a writer must keep within its room, and a write that does not
+/// fit fails. After the first failed write every further write is ignored and failed() stays true.
 class OutputBuffer {
  public:
-  explicit OutputBuffer(std::ostream& out) : out_(out) {}
+  static constexpr size_t kDefaultCapacity = 1 << 17;
+  explicit OutputBuffer(ByteSink* out, size_t capacity = kDefaultCapacity)
+      : out_(out), capacity_(capacity), buf_(new char[capacity]) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void write(std::string_view text) {
     if (text.empty()) return;  // an empty view may carry a null pointer
-    if (text.size() > kBlock - used_) {
+    if (text.size() > capacity_ - used_) {
       writeSlow(text);
       return;
     }
-    moveBytes(buf_ + used_, text.data(), text.size());
+    moveBytes(buf_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
   void put(char c) {
-    if (used_ == kBlock) flushBuffer();
+    if (used_ == capacity_) {
+      flushBuffer();
+      if (used_ == capacity_) return;  // no sink: the byte does not fit
+    }
     buf_[used_++] = c;
   }
   /// Writes text followed by CR LF.
   void writeLine(std::string_view text) {
-    if (text.size() + 2 > kBlock - used_) {
+    if (text.size() + 2 > capacity_ - used_) {
       write(text);
       write("\r\n");
       return;
     }
-    moveBytes(buf_ + used_, text.data(), text.size());
+    moveBytes(buf_.get() + used_, text.data(), text.size());
     used_ += text.size();
     buf_[used_++] = '\r';
     buf_[used_++] = '\n';
   }
   /// Writes a whole number in decimal, in its shortest form.
   void writeNumber(long long value);
-  /// Hands everything buffered to the stream and flushes it; false on failure.
+  /// Hands everything buffered to the sink and flushes it; false on failure. Without a sink
+  /// it keeps the bytes and only tells whether a write has failed.
   bool flush();
+  /// Makes sure that `room` more bytes fit: hands the buffer to the sink if they do not.
+  /// False when they do not fit and there is no sink to hand them to.
+  bool reserve(size_t room) {
+    if (capacity_ - used_ >= room) return true;
+    return drain(room);
+  }
+  /// The bytes buffered and not yet handed on.
+  std::string_view buffered() const { return {buf_.get(), used_}; }
+  /// Forgets the bytes buffered (a buffer without a sink is reused that way) and any failure.
+  void clear() {
+    used_ = 0;
+    failed_ = false;
+    errorNumber_ = 0;
+  }
   bool failed() const { return failed_; }
   /// The system's error number of the first failure, 0 if none was given.
   int errorNumber() const { return errorNumber_; }
 
  private:
-  void fail();
+  void fail(int errorNumber);
   void writeSlow(std::string_view text);
   void flushBuffer();
+  bool drain(size_t room);
 
-  static constexpr size_t kBlock = 1 << 16;
-  std::ostream& out_;
-  char buf_[kBlock];
+  ByteSink* out_;
+  size_t capacity_;
+  std::unique_ptr<char[]> buf_;
   size_t used_ = 0;
   bool failed_ = false;
   int errorNumber_ = 0;

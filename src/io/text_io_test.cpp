@@ -10,7 +10,7 @@ namespace kestravo {
 namespace {
 
 std::vector<std::string> readAll(const std::string& input, int capacity = 255) {
-  std::istringstream in(input);
+  MemorySource in(input);
   auto reader = std::make_unique<LineReader>(in);
   std::vector<std::string> lines;
   std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
@@ -76,7 +76,7 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
     start = i + 1;
   }
   for (const int capacity : {255, 7}) {
-    std::istringstream in(input);
+    MemorySource in(input);
     auto reader = std::make_unique<LineReader>(in);
     std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
     size_t n = 0;
@@ -94,7 +94,8 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
 
 TEST(OutputBuffer, WritesEverythingInOrder) {
   std::ostringstream out;
-  auto buf = std::make_unique<OutputBuffer>(out);
+  StreamSink sink(out);
+  auto buf = std::make_unique<OutputBuffer>(&sink);
   std::string big(100000, 'q');
   buf->writeLine("first");
   buf->write(big);

@@ -16,8 +16,12 @@ std::string_view errorText(int number) {
 }
 
 void consoleNewLine(TranslatorState& st) {
-  if (!st.consoleAtLineStart) st.console->write("\r\n");
+  if (!st.consoleAtLineStart)
+    st.console->write("\r\n");
+  else if (!st.consoleStartKnown)
+    st.consoleOpensWithNewLine = true;
   st.consoleAtLineStart = true;
+  st.consoleStartKnown = true;
 }
 
 void writeMarker(OutputBuffer& out, std::string_view statement, int column) {

@@ -51,6 +51,13 @@ struct TranslatorState {
   bool blankEndsOperand = true;
   bool locPending = false;
   bool consoleAtLineStart = true;
+  /// False while a run of lines translated on its own (a chunk of a large input) has not yet
+  /// written a star or a report: the console cursor it starts from is not known to it.
+  bool consoleStartKnown = true;
+  /// Set when a report came while the cursor was not known: if a line of stars stood open
+  /// before the run, a line end belongs in front of the run's console text.
+  bool consoleOpensWithNewLine = false;
+  bool progressStars = true;  ///< a star every 100 lines (unless echoSource)
   bool copyLine = true;
   bool echoSource = false;
   bool abortRun = false;

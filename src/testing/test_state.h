@@ -12,8 +12,10 @@ namespace kestravo {
 struct TestState {
   std::ostringstream consoleText;
   std::ostringstream outText;
-  OutputBuffer console{consoleText};
-  OutputBuffer out{outText};
+  StreamSink consoleSink{consoleText};
+  StreamSink outSink{outText};
+  OutputBuffer console{&consoleSink};
+  OutputBuffer out{&outSink};
   std::unique_ptr<TranslatorState> holder = std::make_unique<TranslatorState>();
   TranslatorState& st = *holder;
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "driver/parallel_pass.h"
 #include "driver/pass.h"
 #include "testing/test_state.h"
 
@@ -15,15 +16,32 @@ struct PassOutput {
   std::string console;
   long long lines = 0;
   long long errors = 0;
+  PassResult result = PassResult::Done;
 };
 
-inline PassOutput translateText(const std::string& input, bool withSizes = true, bool echo = false) {
-  TestState t(withSizes);
-  t.st.echoSource = echo;
-  std::istringstream in(input);
-  auto reader = std::make_unique<LineReader>(in);
-  translateFile(t.st, *reader);
+/// The switches of a pass.
+struct PassOptions {
+  bool withSizes = true;  ///< not /N
+  bool echo = false;      ///< /D
+  bool located = false;   ///< /L
+};
+
+/// A pass over input in memory: the serial one, or with `parallel` the one over chunks.
+inline PassOutput translateTextWith(const std::string& input, const PassOptions& options,
+                                    const ParallelSettings* parallel = nullptr) {
+  TestState t(options.withSizes);
+  t.st.echoSource = options.echo;
+  t.st.locatedReports = options.located;
+  t.st.inputName = "in.asm";
+  MemorySource in(input);
   PassOutput result;
+  if (parallel != nullptr) {
+    int readError = 0;
+    result.result = translateParallel(t.st, in, *parallel, readError);
+  } else {
+    auto reader = std::make_unique<LineReader>(in);
+    result.result = translateFile(t.st, *reader);
+  }
   std::string all = t.fileOutput();
   size_t cut = 0;
   for (int k = 0; k < 5 && cut != std::string::npos; ++k) cut = all.find("\r\n", cut) + 2;
@@ -33,6 +51,10 @@ inline PassOutput translateText(const std::string& input, bool withSizes = true,
   result.lines = t.st.lineCount;
   result.errors = t.st.errCount;
   return result;
+}
+
+inline PassOutput translateText(const std::string& input, bool withSizes = true, bool echo = false) {
+  return translateTextWith(input, PassOptions{withSizes, echo, false});
 }
 
 /// Joins lines with CR LF, each line ended; "|" in a line stands for a TAB.

@@ -42,13 +42,13 @@ long long allocationsForPass(int blocks, bool echo) {
       "CODE CSEG 100H\r\n\tMOV\tA\r\n\tSET1\tCY\r\n\tBR\t!LOOP\r\n\tSEL\tMB3\r\n\tMOVT\tXA,@PCDE\r\n"
       "\tEND\t'\r\n\tDB\t'IT''S'\r\n";
   for (int k = 0; k < blocks; ++k) input += block;
-  std::istringstream in(input);
+  MemorySource in(input);
   NullBuffer sink;
-  std::ostream out(&sink);
-  std::ostream con(&sink);
+  std::ostream stream(&sink);
+  StreamSink out(stream);
   auto reader = std::make_unique<LineReader>(in);
-  auto file = std::make_unique<OutputBuffer>(out);
-  auto console = std::make_unique<OutputBuffer>(con);
+  auto file = std::make_unique<OutputBuffer>(&out);
+  auto console = std::make_unique<OutputBuffer>(&out);
   auto st = std::make_unique<TranslatorState>();
   st->outFile = file.get();
   st->console = console.get();

@@ -1,0 +1,356 @@
+#include "driver/batch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "driver/parallel_pass.h"
+#include "driver/pass.h"
+#include "io/byte_stream.h"
+#include "io/output_file.h"
+#include "io/text_io.h"
+#include "io/worker_pool.h"
+#include "scanner/translator_state.h"
+
+namespace kestravo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// More threads than this only cost memory: each holds a statement state and its buffers.
+constexpr int kMostBatchWorkers = 64;
+/// Console text of finished files that may wait for its turn; a file with more waits itself.
+constexpr size_t kPendingConsoleLimit = 1 << 20;
+/// Console text of one file held before it must wait for its turn to be shown.
+constexpr size_t kFileConsoleCapacity = 64 * 1024;
+
+bool isSource(const fs::path& path, const std::vector<std::string>& extensions) {
+  std::string ext = path.extension().string();
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) { return e == ext; });
+}
+
+std::string normalPath(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().string();
+}
+
+fs::path outputFor(const CommandLine& cl, const fs::path& below, const fs::path& input) {
+  fs::path name = input.filename().stem();
+  name += cl.outputExtension;
+  return fs::path(cl.outputDir) / below / name;
+}
+
+/// Shows each file's console text in command-line order, whichever thread finishes it when:
+/// the text of a file finished early waits (up to a limit) until every file before it is shown.
+class ConsoleOrder {
+ public:
+  ConsoleOrder(size_t files, OutputBuffer& con, std::ostream& err, bool terminal)
+      : pending_(files), con_(con), err_(err), terminal_(terminal) {}
+
+  /// Waits until every file before `file` is shown, then shows what `text` holds and empties it.
+  void showNow(size_t file, OutputBuffer& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    turnChanged_.wait(lock, [&] { return turn_ == file; });
+    show(text.buffered(), {});
+    text.clear();
+  }
+
+  /// The file is done: its remaining console text, a failure message for the error stream
+  /// (empty if none), and its counts.
+  void finish(size_t file, OutputBuffer& text, const std::string& failure, std::int64_t lines, std::int64_t errors) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (failure.empty()) {
+      ++translated_;
+      lines_ += lines;
+      errors_ += errors;
+    } else {
+      ++failed_;
+    }
+    const std::string_view shown = text.buffered();
+    if (turn_ != file && pendingBytes_ + shown.size() + failure.size() <= kPendingConsoleLimit) {
+      pending_[file] = {true, std::string(shown), failure};
+      pendingBytes_ += shown.size() + failure.size();
+      text.clear();
+      return;
+    }
+    turnChanged_.wait(lock, [&] { return turn_ == file; });
+    show(shown, failure);
+    text.clear();
+    for (++turn_; turn_ < pending_.size() && pending_[turn_].ready; ++turn_) {
+      Pending& next = pending_[turn_];
+      show(next.text, next.failure);
+      pendingBytes_ -= next.text.size() + next.failure.size();
+      next = Pending{};
+    }
+    lock.unlock();
+    turnChanged_.notify_all();
+  }
+
+  std::int64_t translated() const { return translated_; }
+  std::int64_t failed() const { return failed_; }
+  std::int64_t lines() const { return lines_; }
+  std::int64_t errors() const { return errors_; }
+
+ private:
+  struct Pending {
+    bool ready = false;
+    std::string text;
+    std::string failure;
+  };
+
+  void show(std::string_view text, const std::string& failure) {
+    con_.write(text);
+    if (!failure.empty()) {
+      con_.flush();
+      err_ << "kestravo: " << failure << "\r\n";
+      err_.flush();
+    }
+    if (terminal_) con_.flush();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable turnChanged_;
+  std::vector<Pending> pending_;
+  size_t pendingBytes_ = 0;
+  size_t turn_ = 0;
+  OutputBuffer& con_;
+  std::ostream& err_;
+  bool terminal_;
+  std::int64_t translated_ = 0;
+  std::int64_t failed_ = 0;
+  std::int64_t lines_ = 0;
+  std::int64_t errors_ = 0;
+};
+
+/// What a thread keeps from one file to the next.
+struct Worker {
+  Worker(const TranslatorState& config, size_t consoleCapacity)
+      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity) {}
+  std::unique_ptr<TranslatorState> st;
+  OutputBuffer console;
+};
+
+/// Translates one file of the batch into its output; the failure message, or empty.
+std::string translateOne(const BatchFile& file, size_t index, Worker& worker, ConsoleOrder& order,
+                         const ParallelSettings* parallel, OutputBuffer* directConsole, std::int64_t& lines,
+                         std::int64_t& errors) {
+  TranslatorState& st = *worker.st;
+  OutputBuffer& con = directConsole != nullptr ? *directConsole : worker.console;
+  con.write(file.input);
+  con.write(" -> ");
+  con.writeLine(file.output);
+  std::error_code ec;
+  if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
+  std::FILE* in = std::fopen(file.input.c_str(), "rb");
+  if (in == nullptr) return "cannot open " + file.input + ": " + reasonText(errno);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closeIn(in, std::fclose);
+  OutputFile out;
+  if (!out.open(file.output)) return "cannot create " + file.output + ": " + reasonText(out.errorNumber());
+
+  FileSource source(in);
+  FileSink sink(out.file());
+  auto outBuffer = std::make_unique<OutputBuffer>(&sink);
+  st.outFile = outBuffer.get();
+  st.console = &con;
+  st.inputName = file.input;
+  st.lineCount = 0;
+  st.errCount = 0;
+  st.progressCount = 0;
+  st.consoleAtLineStart = true;
+  st.consoleStartKnown = true;
+  PassResult result;
+  int readError = 0;
+  if (parallel != nullptr) {
+    result = translateParallel(st, source, *parallel, readError);
+  } else {
+    auto reader = std::make_unique<LineReader>(source);
+    writeHeader(st);
+    while ((result = translateLines(st, *reader)) == PassResult::Paused) {
+      if (con.buffered().empty()) break;  // cannot happen: the buffer holds more than a line's room
+      order.showNow(index, con);
+    }
+    readError = reader->errorNumber();
+  }
+  if (result == PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
+  if (result != PassResult::Done || !outBuffer->flush())
+    return "cannot write " + file.output + ": " + reasonText(outBuffer->errorNumber());
+  if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
+  lines = st.lineCount;
+  errors = st.errCount;
+  con.write("Source lines / errors: ");
+  con.writeNumber(lines);
+  con.write(" / ");
+  con.writeNumber(errors);
+  con.write("\r\n");
+  return {};
+}
+
+}  // namespace
+
+std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems) {
+  std::vector<std::string> extensions = {".asm", ".inp"};
+  for (std::string e : cl.sourceExtensions) {
+    for (char& c : e)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    extensions.push_back(e);
+  }
+  std::vector<BatchFile> files;
+  std::error_code ec;
+  for (const std::string& input : cl.inputs) {
+    if (input == "-") {
+      problems.push_back("standard input (-) cannot be an input of -o: name the files");
+      continue;
+    }
+    if (!fs::is_directory(input, ec)) {
+      files.push_back({input, outputFor(cl, {}, input).string()});
+      continue;
+    }
+    // A folder: every source below it, in name order, keeping its path below the folder. The
+    // output folder is not searched when it lies inside.
+    std::vector<std::pair<std::string, fs::path>> found;
+    fs::recursive_directory_iterator walk(input, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
+      const fs::directory_entry& entry = *walk;
+      std::error_code ignored;
+      if (entry.is_directory(ignored)) {
+        if (fs::equivalent(entry.path(), cl.outputDir, ignored)) walk.disable_recursion_pending();
+        continue;
+      }
+      if (entry.is_regular_file(ignored) && isSource(entry.path(), extensions))
+        found.emplace_back(entry.path().lexically_relative(input).generic_string(), entry.path());
+    }
+    if (ec) {
+      problems.push_back("cannot search " + input + ": " + reasonText(ec.value()));
+      ec.clear();
+      continue;
+    }
+    if (found.empty()) {
+      problems.push_back(input + ": no sources in this folder");
+      continue;
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [relative, path] : found)
+      files.push_back({path.string(), outputFor(cl, fs::path(relative).parent_path(), path).string()});
+  }
+  return files;
+}
+
+int translateBatch(const CommandLine& cl, ConsoleStreams console) {
+  std::error_code ec;
+  if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec)) {
+    console.err << "kestravo: -o " << cl.outputDir << ": not a folder\r\n";
+    return kExitFailure;
+  }
+  std::vector<std::string> problems;
+  const std::vector<BatchFile> files = collectBatch(cl, problems);
+
+  // Refused before anything is written: two inputs for one output, an output that is an input.
+  std::vector<std::string> refusals;
+  std::map<std::string, const BatchFile*> byOutput;
+  std::map<std::string, const BatchFile*> byInput;
+  for (const BatchFile& f : files) byInput.emplace(normalPath(f.input), &f);
+  for (const BatchFile& f : files) {
+    const std::string output = normalPath(f.output);
+    const auto [at, isNew] = byOutput.emplace(output, &f);
+    if (!isNew)
+      refusals.push_back(at->second->input + " and " + f.input + " would both be written to " + f.output);
+    const auto input = byInput.find(output);
+    std::error_code ignored;
+    if (input != byInput.end() || (fs::exists(f.output, ignored) && std::any_of(files.begin(), files.end(), [&](const BatchFile& g) {
+                                     return fs::equivalent(g.input, f.output, ignored);
+                                   })))
+      refusals.push_back(f.output + " would replace an input");
+  }
+  if (!refusals.empty()) {
+    for (const std::string& r : refusals) console.err << "kestravo: " << r << "\r\n";
+    console.err << "kestravo: nothing translated\r\n";
+    return kExitFailure;
+  }
+  for (const std::string& p : problems) console.err << "kestravo: " << p << "\r\n";
+  console.err.flush();
+  if (!files.empty()) fs::create_directories(cl.outputDir, ec);
+  std::vector<std::string> folderFailures(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const fs::path folder = fs::path(files[i].output).parent_path();
+    std::error_code failed;
+    if (!folder.empty() && !fs::is_directory(folder, failed)) fs::create_directories(folder, failed);
+    if (failed) folderFailures[i] = "cannot create folder " + folder.string() + ": " + reasonText(failed.value());
+  }
+
+  StreamSink conSink(console.out);
+  OutputBuffer con(&conSink);
+  ConsoleOrder order(files.size(), con, console.err, console.isTerminal);
+  TranslatorState config;
+  config.setDataSizes(!cl.noDataSizes);
+  config.echoSource = cl.echoSource;
+  config.locatedReports = cl.locatedReports;
+  config.progressStars = false;
+  config.consoleIsTerminal = false;
+  size_t longestName = 0;
+  for (const BatchFile& f : files) longestName = std::max(longestName, f.input.size() + f.output.size());
+  const size_t consoleCapacity = kFileConsoleCapacity + kLineOutputRoom + longestName + 16;
+
+  const int workers = static_cast<int>(std::min<size_t>(
+      static_cast<size_t>(std::min(workerCount(cl.jobs), kMostBatchWorkers)), std::max<size_t>(files.size(), 1)));
+  std::vector<std::unique_ptr<Worker>> pool;
+  for (int w = 0; w < workers; ++w) pool.push_back(std::make_unique<Worker>(config, consoleCapacity));
+  // A batch of one file uses the threads on that file's chunks, its console shown directly.
+  ParallelSettings parallel;
+  parallel.workers = workerCount(cl.jobs);
+  const bool oneFileOnAllThreads = files.size() == 1 && parallel.workers > 1;
+
+  const auto job = [&](size_t i, int w) {
+    Worker& worker = *pool[static_cast<size_t>(w)];
+    std::int64_t lines = 0;
+    std::int64_t errors = 0;
+    std::string failure = folderFailures[i];
+    if (failure.empty()) {
+      failure = translateOne(files[i], i, worker, order, oneFileOnAllThreads ? &parallel : nullptr,
+                             oneFileOnAllThreads ? &con : nullptr, lines, errors);
+    } else {
+      worker.console.write(files[i].input);
+      worker.console.write(" -> ");
+      worker.console.writeLine(files[i].output);
+    }
+    order.finish(i, worker.console, failure, lines, errors);
+  };
+  if (workers <= 1 || oneFileOnAllThreads) {
+    for (size_t i = 0; i < files.size(); ++i) job(i, 0);
+  } else {
+    WorkerPool threads(workers, files.size(), job);
+    for (size_t i = 0; i < files.size(); ++i) threads.submit(i);
+    for (size_t i = 0; i < files.size(); ++i) threads.waitDone(i);
+  }
+
+  con.write("Files / source lines / errors: ");
+  con.writeNumber(order.translated());
+  con.write(" / ");
+  con.writeNumber(order.lines());
+  con.write(" / ");
+  con.writeNumber(order.errors());
+  con.write("\r\n");
+  if (!con.flush()) {
+    if (con.errorNumber() == EPIPE) return kExitBrokenPipe;
+    console.err << "kestravo: cannot write to the console: " << reasonText(con.errorNumber()) << "\r\n";
+    return kExitFailure;
+  }
+  if (order.failed() > 0) {
+    console.err << "kestravo: " << order.failed() << " of " << files.size() << " files not translated\r\n";
+    console.err.flush();
+  }
+  if (order.failed() > 0 || !problems.empty()) return kExitFailure;
+  return cl.failOnErrors && order.errors() > 0 ? kExitStatementErrors : kExitOk;
+}
+
+}  // namespace kestravo

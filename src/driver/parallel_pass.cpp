@@ -1,0 +1,151 @@
+#include "driver/parallel_pass.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "io/chunking.h"
+#include "io/worker_pool.h"
+
+namespace kestravo {
+
+namespace {
+
+/// One chunk on its way: its bytes, where it starts, and what a worker made of it.
+struct Slot {
+  Slot(const ParallelSettings& s, size_t consoleRoom)
+      : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
+        out(nullptr, s.outputCapacity + kLineOutputRoom),
+        con(nullptr, s.consoleCapacity + consoleRoom) {}
+
+  std::unique_ptr<char[]> text;
+  size_t length = 0;
+  std::int64_t firstLine = 0;
+  OutputBuffer out;
+  OutputBuffer con;
+  PassResult result = PassResult::Done;
+  size_t consumed = 0;  ///< bytes translated when the worker paused
+  std::int64_t lineCount = 0;
+  std::int64_t errCount = 0;
+  bool opensWithNewLine = false;
+  bool cursorKnown = false;
+  bool atLineStart = true;
+};
+
+/// Loads the counts and console state in which a run of lines starting at `line` begins.
+void startAt(TranslatorState& st, std::int64_t line) {
+  st.lineCount = line;
+  st.progressCount = static_cast<int>(line % kStarEvery);
+}
+
+void translateChunk(TranslatorState& st, Slot& slot) {
+  slot.out.clear();
+  slot.con.clear();
+  st.outFile = &slot.out;
+  st.console = &slot.con;
+  st.consoleIsTerminal = false;
+  startAt(st, slot.firstLine);
+  st.errCount = 0;
+  st.consoleAtLineStart = true;
+  st.consoleStartKnown = false;
+  st.consoleOpensWithNewLine = false;
+  LineReader reader(slot.text.get(), slot.length);
+  slot.result = translateLines(st, reader);
+  slot.consumed = reader.position();
+  slot.lineCount = st.lineCount;
+  slot.errCount = st.errCount;
+  slot.opensWithNewLine = st.consoleOpensWithNewLine;
+  slot.cursorKnown = st.consoleStartKnown;
+  slot.atLineStart = st.consoleAtLineStart;
+}
+
+/// Writes a translated chunk behind the ones before it, and translates what a paused worker
+/// left of it.
+PassResult putInOrder(TranslatorState& st, Slot& slot) {
+  OutputBuffer& con = *st.console;
+  if (slot.result == PassResult::Done || slot.result == PassResult::Paused) {
+    if (slot.opensWithNewLine && !st.consoleAtLineStart) con.write("\r\n");
+    con.write(slot.con.buffered());
+    st.outFile->write(slot.out.buffered());
+    if (slot.cursorKnown) st.consoleAtLineStart = slot.atLineStart;
+    startAt(st, slot.lineCount);
+    st.errCount += slot.errCount;
+  } else {
+    // A worker's buffer overflowed, which the room kept for every line rules out: translate
+    // the chunk again here rather than lose a byte of it.
+    startAt(st, slot.firstLine);
+    slot.consumed = 0;
+    slot.result = PassResult::Paused;
+  }
+  if (slot.result == PassResult::Paused) {
+    LineReader rest(slot.text.get() + slot.consumed, slot.length - slot.consumed);
+    const PassResult result = translateLines(st, rest);
+    if (result != PassResult::Done) return result;
+  }
+  if (st.consoleIsTerminal) con.flush();
+  if (st.outFile->failed()) return PassResult::WriteFailed;
+  if (con.failed()) return PassResult::ConsoleFailed;
+  return PassResult::Done;
+}
+
+}  // namespace
+
+PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
+                             int& readError) {
+  writeHeader(st);
+  const int workers = std::clamp(settings.workers, 1, ParallelSettings::kMostWorkers);
+  const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
+  ChunkSplitter splitter(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
+  std::vector<std::unique_ptr<Slot>> slots;
+  slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+  const auto readFailed = [&] {
+    readError = splitter.errorNumber();
+    return PassResult::ReadFailed;
+  };
+
+  Slot& first = *slots[0];
+  first.length = splitter.next(first.text.get());
+  if (splitter.atEnd()) {
+    // The whole input fits in one chunk: no thread is worth starting.
+    LineReader reader(first.text.get(), first.length);
+    const PassResult result = translateLines(st, reader);
+    if (result == PassResult::Done && splitter.failed()) return readFailed();
+    return result;
+  }
+
+  const size_t slotCount = static_cast<size_t>(workers) + 2;
+  while (slots.size() < slotCount) slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+  std::vector<std::unique_ptr<TranslatorState>> states;
+  for (int w = 0; w < workers; ++w) states.push_back(std::make_unique<TranslatorState>(st));
+  WorkerPool pool(workers, slotCount, [&](size_t job, int worker) { translateChunk(*states[worker], *slots[job]); });
+
+  std::int64_t nextLine = st.lineCount;
+  const auto submit = [&](size_t k) {
+    Slot& slot = *slots[k];
+    slot.firstLine = nextLine;
+    nextLine += static_cast<std::int64_t>(countLineEnds(slot.text.get(), slot.length));
+    pool.submit(k);
+  };
+  submit(0);
+  size_t head = 0;
+  size_t inFlight = 1;
+  for (;;) {
+    while (inFlight < slotCount && !splitter.atEnd()) {
+      const size_t k = (head + inFlight) % slotCount;
+      slots[k]->length = splitter.next(slots[k]->text.get());
+      if (slots[k]->length == 0) break;
+      submit(k);
+      ++inFlight;
+    }
+    if (inFlight == 0) break;
+    pool.waitDone(head);
+    const PassResult result = putInOrder(st, *slots[head]);
+    if (result != PassResult::Done) return result;
+    head = (head + 1) % slotCount;
+    --inFlight;
+  }
+  return splitter.failed() ? readFailed() : PassResult::Done;
+}
+
+}  // namespace kestravo

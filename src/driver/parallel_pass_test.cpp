@@ -1,0 +1,79 @@
+#include "driver/parallel_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "testing/random_source.h"
+#include "testing/translate_text.h"
+
+namespace kestravo {
+namespace {
+
+void expectSameAsSerial(const std::string& input, const PassOptions& options, const ParallelSettings& settings,
+                        const std::string& what) {
+  const PassOutput serial = translateTextWith(input, options);
+  const PassOutput parallel = translateTextWith(input, options, &settings);
+  EXPECT_EQ(parallel.result, serial.result) << what;
+  EXPECT_EQ(parallel.lines, serial.lines) << what;
+  EXPECT_EQ(parallel.errors, serial.errors) << what;
+  EXPECT_TRUE(parallel.header + parallel.file == serial.header + serial.file) << "output differs: " << what;
+  EXPECT_TRUE(parallel.console == serial.console) << "console differs: " << what;
+}
+
+// Random sources through the serial pass and through chunks of every size down to one byte,
+// with every switch set: output, console, counts and result must be the same bytes.
+TEST(ParallelPass, EqualsTheSerialPassForEverySwitchAndChunkSize) {
+  std::mt19937 random(13);
+  const PassOptions switchSets[] = {{true, false, false}, {false, false, false}, {true, true, false},
+                                    {true, false, true}, {false, true, true}};
+  for (int round = 0; round < 40; ++round) {
+    const std::string input = randomSource(random, static_cast<int>(random() % 700));
+    ParallelSettings settings;
+    settings.workers = 1 + static_cast<int>(random() % 4);
+    settings.chunkTarget = std::initializer_list<size_t>{1, 2, 7, 50, 300, 5000}.begin()[random() % 6];
+    settings.chunkCapacity = std::initializer_list<size_t>{257, 258, 300, 1100, 65536}.begin()[random() % 5];
+    // 0 makes a worker pause after every line, so that the writer translates the rest.
+    settings.outputCapacity = std::initializer_list<size_t>{0, 40, 1000, 256 * 1024}.begin()[random() % 4];
+    settings.consoleCapacity = std::initializer_list<size_t>{0, 40, 64 * 1024}.begin()[random() % 3];
+    const PassOptions& options = switchSets[round % 5];
+    expectSameAsSerial(input, options, settings,
+                       "round " + std::to_string(round) + ", target " + std::to_string(settings.chunkTarget) +
+                           ", capacity " + std::to_string(settings.chunkCapacity));
+  }
+}
+
+// The boundaries one by one: a chunk cut between CR and LF, at a Ctrl-Z, inside an over-long
+// line, on a star line, between a statement and its marker lines.
+TEST(ParallelPass, EveryBoundaryCase) {
+  std::string hundred;
+  for (int k = 1; k < 100; ++k) hundred += "\tNOP\r\n";
+  const std::string cases[] = {
+      "A\r\nB\r\n\r\n\n\r\r\nC",
+      "NOP\r\n\x1a" "after\r\n",
+      "AB\x1a",
+      std::string(70000, 'y') + "\r\nLOOP: 123\r\n" + std::string(300, 'z') + "\x1a",
+      std::string(600, 'q'),
+      hundred + "LOOP: 123\r\n" + hundred + "\tMOV\tA\r\n",
+      hundred + "\tDB\t'AB' junk\r\n" + hundred + hundred + "X\r\n",
+      "",
+      "\x1a",
+  };
+  for (const std::string& input : cases) {
+    for (size_t target : {1, 3, 8, 256, 1 << 16}) {
+      for (const PassOptions& options : {PassOptions{}, PassOptions{true, true, true}}) {
+        ParallelSettings settings;
+        settings.workers = 3;
+        settings.chunkTarget = target;
+        settings.chunkCapacity = 260;
+        expectSameAsSerial(input, options, settings, "target " + std::to_string(target));
+        settings.outputCapacity = 0;
+        settings.consoleCapacity = 0;
+        expectSameAsSerial(input, options, settings, "pausing, target " + std::to_string(target));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestravo

@@ -1,0 +1,106 @@
+#include "io/chunking.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestravo {
+
+namespace {
+
+constexpr char kCtrlZByte = 26;
+
+/// Where the chunk in p[0..n) may be cut: behind its last line end whose LF question is
+/// settled. A CR in the very last byte may yet be followed by an LF, so it is not looked at;
+/// 0 when there is no such line end.
+size_t lastCut(const char* p, size_t n) {
+  for (size_t i = n > 0 ? n - 1 : 0; i-- > 0;) {
+    if (p[i] == '\n') return i + 1;
+    if (p[i] == '\r') return p[i + 1] == '\n' ? i + 2 : i + 1;
+  }
+  return 0;
+}
+
+/// The offset of the first CR, LF or Ctrl-Z in p[0..n), or n.
+size_t firstLineEnd(const char* p, size_t n) {
+  size_t i = 0;
+  while (i < n && p[i] != '\r' && p[i] != '\n' && p[i] != kCtrlZByte) ++i;
+  return i;
+}
+
+}  // namespace
+
+ChunkSplitter::ChunkSplitter(ByteSource& in, size_t target, size_t capacity, size_t keep)
+    : in_(in),
+      target_(target > 0 ? target : 1),
+      capacity_(capacity > keep + 2 ? capacity : keep + 2),
+      keep_(keep),
+      carry_(new char[capacity_]) {
+  if (target_ > capacity_) target_ = capacity_;
+}
+
+size_t ChunkSplitter::readSome(char* dest, size_t size) {
+  if (eof_ || failed_ || size == 0) return 0;
+  const long n = in_.read(dest, size);
+  if (n < 0) {
+    failed_ = true;
+    errorNumber_ = in_.errorNumber();
+    return 0;
+  }
+  if (n == 0) {
+    eof_ = true;
+    return 0;
+  }
+  if (const void* z = std::memchr(dest, kCtrlZByte, static_cast<size_t>(n))) {
+    eof_ = true;  // nothing behind a Ctrl-Z is input
+    return static_cast<size_t>(static_cast<const char*>(z) - dest) + 1;
+  }
+  return static_cast<size_t>(n);
+}
+
+size_t ChunkSplitter::dropLineRest(char* dest, size_t length) {
+  size_t n = length;
+  for (;;) {
+    char* rest = dest + keep_;
+    const size_t restLength = n - keep_;
+    const size_t end = firstLineEnd(rest, restLength);
+    if (end < restLength) {
+      std::memmove(rest, rest + end, restLength - end);
+      return keep_ + restLength - end;
+    }
+    if (eof_ || failed_) return keep_;  // the line has no end
+    n = keep_ + readSome(rest, capacity_ - keep_);
+  }
+}
+
+size_t ChunkSplitter::next(char* dest) {
+  size_t n = carryLength_;
+  std::memcpy(dest, carry_.get(), n);
+  carryLength_ = 0;
+  for (;;) {
+    if (failed_) return lastCut(dest, n);  // lines cut short by the failure are not handed out
+    if (eof_) return n;
+    if (n >= target_) {
+      const size_t cut = lastCut(dest, n);
+      if (cut > 0) {
+        carryLength_ = n - cut;
+        std::memcpy(carry_.get(), dest + cut, carryLength_);
+        return cut;
+      }
+      if (n == capacity_) {
+        n = dropLineRest(dest, n);
+        continue;
+      }
+    }
+    n += readSome(dest + n, n < target_ ? target_ - n : std::min(target_, capacity_ - n));
+  }
+}
+
+size_t countLineEnds(const char* data, size_t size) {
+  size_t ends = 0;
+  for (size_t i = 0; i < size; ++i) ends += (data[i] == '\n') + (data[i] == '\r');
+  size_t pairs = 0;
+  for (size_t i = 0; i + 1 < size; ++i) pairs += (data[i] == '\r') & (data[i + 1] == '\n');
+  return ends - pairs;
+}
+
+}  // namespace kestravo
