@@ -12,8 +12,9 @@ namespace kestravo {
 
 namespace {
 
-/// One chunk on its way: its bytes, where it starts, and what a worker made of it.
-struct Slot {
+/// One chunk on its way: its bytes, where it starts, and what a worker made of it. Aligned,
+/// so that two workers filling the buffers of neighbouring slots never write one cache line.
+struct alignas(128) Slot {
   Slot(const ParallelSettings& s, size_t consoleRoom)
       : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
         out(nullptr, s.outputCapacity + kLineOutputRoom),

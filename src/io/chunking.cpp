@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
 namespace kestravo {
 
 namespace {
@@ -96,11 +100,28 @@ size_t ChunkSplitter::next(char* dest) {
 }
 
 size_t countLineEnds(const char* data, size_t size) {
+  // Every CR and every LF, less the LFs that follow a CR.
   size_t ends = 0;
-  for (size_t i = 0; i < size; ++i) ends += (data[i] == '\n') + (data[i] == '\r');
-  size_t pairs = 0;
-  for (size_t i = 0; i + 1 < size; ++i) pairs += (data[i] == '\r') & (data[i + 1] == '\n');
-  return ends - pairs;
+  size_t i = 0;
+  bool afterCR = false;
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    const unsigned pairs = ((crs << 1) | static_cast<unsigned>(afterCR)) & lfs;
+    ends += static_cast<size_t>(__builtin_popcount(crs) + __builtin_popcount(lfs) - __builtin_popcount(pairs));
+    afterCR = (crs >> 15) != 0;
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    ends += (c == '\r') + (c == '\n' && !afterCR);
+    afterCR = c == '\r';
+  }
+  return ends;
 }
 
 }  // namespace kestravo

@@ -118,6 +118,12 @@ bool OutputBuffer::drain(size_t room) {
 }
 
 void OutputBuffer::writeSlow(std::string_view text) {
+  if (out_ != nullptr && text.size() >= capacity_ / 4) {
+    // A large block goes to the sink as it is, behind what is buffered.
+    flushBuffer();
+    if (!failed_ && !out_->write(text.data(), text.size())) fail(out_->errorNumber());
+    return;
+  }
   while (!text.empty() && !(failed_ && out_ == nullptr)) {
     if (used_ == capacity_) flushBuffer();
     size_t n = capacity_ - used_;

@@ -2,10 +2,42 @@
 
 namespace kestravo {
 
+namespace {
+
+/// Enough for the translation, which keeps its texts on the heap; far below the default.
+constexpr size_t kStackSize = 512 * 1024;
+
+}  // namespace
+
 WorkerPool::WorkerPool(int workers, size_t jobCount, Work work)
     : work_(std::move(work)), queue_(jobCount), done_(jobCount, 1) {
   threads_.reserve(static_cast<size_t>(workers));
-  for (int w = 0; w < workers; ++w) threads_.emplace_back([this, w] { run(w); });
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kStackSize);
+  for (int w = 0; w < workers; ++w) {
+    pthread_t thread;
+    starting_ = w;
+    // The thread reads its number before the next one is started.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (pthread_create(&thread, &attributes, &WorkerPool::start, this) != 0) break;
+    jobDone_.wait(lock, [&] { return starting_ < 0; });
+    threads_.push_back(thread);
+  }
+  pthread_attr_destroy(&attributes);
+}
+
+void* WorkerPool::start(void* self) {
+  auto* pool = static_cast<WorkerPool*>(self);
+  int worker;
+  {
+    std::lock_guard<std::mutex> lock(pool->mutex_);
+    worker = pool->starting_;
+    pool->starting_ = -1;
+  }
+  pool->jobDone_.notify_all();
+  pool->run(worker);
+  return nullptr;
 }
 
 WorkerPool::~WorkerPool() {
@@ -14,10 +46,14 @@ WorkerPool::~WorkerPool() {
     stopping_ = true;
   }
   jobQueued_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  for (pthread_t t : threads_) pthread_join(t, nullptr);
 }
 
 void WorkerPool::submit(size_t job) {
+  if (threads_.empty()) {
+    work_(job, 0);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     done_[job] = 0;

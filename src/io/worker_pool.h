@@ -4,14 +4,17 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 namespace kestravo {
 
 /// A few long-lived threads that take numbered jobs from a small queue. The jobs are numbers
 /// below a fixed count (slots or files); whoever submitted one can wait until it is done.
-/// Nothing is allocated once the pool runs.
+/// Nothing is allocated once the pool runs. Threads get small stacks; where the system will
+/// not start as many as asked (a memory cap), the pool runs with fewer, and with none it does
+/// each job at once in submit.
 class WorkerPool {
  public:
   /// work(job, worker) runs on one of `workers` threads; worker numbers start at 0.
@@ -24,11 +27,14 @@ class WorkerPool {
 
   /// Queues a job; it must not be queued or under way already.
   void submit(size_t job);
+  /// The number of threads running.
+  int threads() const { return static_cast<int>(threads_.size()); }
   /// Waits until the job submitted last under that number is done.
   void waitDone(size_t job);
 
  private:
   void run(int worker);
+  static void* start(void* self);
 
   Work work_;
   std::mutex mutex_;
@@ -39,7 +45,8 @@ class WorkerPool {
   size_t queued_ = 0;
   std::vector<char> done_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<pthread_t> threads_;
+  int starting_ = 0;  ///< the number of the thread being started
 };
 
 }  // namespace kestravo

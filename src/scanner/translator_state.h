@@ -21,8 +21,9 @@ constexpr int kIdentCapacity = 32;
 using Text = ShortString<kTextCapacity>;
 using Ident = ShortString<kIdentCapacity>;
 
-/// The one record that every part of the translation works on.
-struct TranslatorState {
+/// The one record that every part of the translation works on. Aligned, so that the states of
+/// two threads never share a cache line: each writes its own scan position at every byte.
+struct alignas(128) TranslatorState {
   OutputBuffer* outFile = nullptr;  ///< the CALM output
   OutputBuffer* console = nullptr;  ///< standard output
   bool consoleIsTerminal = false;   ///< flush stars and reports at once
