@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #else
-  // A reader that goes away shows as a failed write, so that temporaries are removed first.
+  // A reader that goes away, or a file size limit, shows as a failed write, so that
+  // temporaries are removed and the earlier outputs stay as they were.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   std::ios::sync_with_stdio(false);
   std::vector<std::string_view> args(argv + 1, argv + argc);

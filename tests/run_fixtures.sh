@@ -8,7 +8,7 @@
 #   expected/console  standard output
 #   expected/stderr   standard error (absent: must be empty)
 #   expected/status   exit status (absent: 0)
-#   expected/files/*  files the run must leave, compared by name
+#   expected/files/*  files the run must leave, compared by path (folders too)
 #   anything else     copied into the folder the program runs in (links are followed)
 # With FIXTURE_ACCEPT=1 the results of this run become the expected ones (review them by hand).
 set -u
@@ -38,14 +38,12 @@ for dir in "$root"/*/; do
     cp "$work/$name.console" "$dir/expected/console"
     [[ -s "$work/$name.stderr" ]] && cp "$work/$name.stderr" "$dir/expected/stderr"
     [[ "$status" != 0 ]] && echo "$status" > "$dir/expected/status"
-    for f in "$run"/*; do
-      [[ -f "$f" ]] || continue
-      b=$(basename "$f")
-      if [[ ! -f "$dir/$b" ]] || ! cmp -s "$f" "$dir/$b"; then
-        mkdir -p "$dir/expected/files"
-        cp "$f" "$dir/expected/files/$b"
+    while IFS= read -r b; do
+      if [[ ! -f "$dir/$b" ]] || ! cmp -s "$run/$b" "$dir/$b"; then
+        mkdir -p "$(dirname "$dir/expected/files/$b")"
+        cp "$run/$b" "$dir/expected/files/$b"
       fi
-    done
+    done < <(cd "$run" && find . -type f | sed 's|^\./||' | sort)
   fi
   problems=()
   cmp -s "$dir/expected/console" "$work/$name.console" || problems+=("console differs")
@@ -58,12 +56,14 @@ for dir in "$root"/*/; do
   [[ -f "$dir/expected/status" ]] && want=$(cat "$dir/expected/status")
   [[ "$status" == "$want" ]] || problems+=("status $status, expected $want")
   if [[ -d "$dir/expected/files" ]]; then
-    for f in "$dir"/expected/files/*; do
-      b=$(basename "$f")
+    while IFS= read -r b; do
       if [[ ! -f "$run/$b" ]]; then problems+=("$b missing")
-      elif ! cmp -s "$f" "$run/$b"; then problems+=("$b differs"); fi
-    done
+      elif ! cmp -s "$dir/expected/files/$b" "$run/$b"; then problems+=("$b differs"); fi
+    done < <(cd "$dir/expected/files" && find . -type f | sed 's|^\./||' | sort)
   fi
+  # No temporary may be left behind by any run.
+  leftover=$(cd "$run" && find . -name '*.kestravo-*.tmp' | head -n 1)
+  [[ -z "$leftover" ]] || problems+=("temporary $leftover left behind")
   if [[ -f "$dir/expected/absent" ]]; then
     while read -r b; do [[ -e "$run/$b" ]] && problems+=("$b should not exist"); done < "$dir/expected/absent"
   fi
