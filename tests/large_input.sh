@@ -3,6 +3,7 @@
 # keep its first 254 bytes and lose nothing behind it.
 set -eu
 program=$(realpath "$1")
+example=$(realpath "$(dirname "$0")/../examples/demo.inp")
 cap=${2:-16384}  # KiB of address space; 0: no cap (sanitizer builds reserve far more)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +17,20 @@ fail() { echo "FAIL: $*"; exit 1; }
 expected=$(printf 'X = %s\r\nY = 16'"'"'F\r\n' "$(head -c 248 /dev/zero | tr '\0' '7')")
 [[ "$(tail -n 2 big.out)" == "$expected" ]] || fail "the long line did not arrive cut to 254 bytes"
 grep -q $'^Source lines / errors: 2 / 0\r$' console.txt || fail "summary of the 20 MB line"
+
+# A 100 MB source passes in the same few megabytes however many threads translate it, and
+# every number of threads writes the same output.
+if ((cap > 0)) && [[ -x /usr/bin/time ]]; then
+  yes "$(cat "$example")" | head -c 100000000 > many.inp
+  for jobs in 1 2 8; do
+    peak=$(/usr/bin/time -f %M "$program" many.inp "many.$jobs" -j "$jobs" 2>&1 > /dev/null | tail -n 1)
+    ((peak <= 8192)) || fail "peak resident memory $peak KB with -j $jobs"
+  done
+  cmp -s many.1 many.2 && cmp -s many.1 many.8 || fail "the number of threads changed the output"
+  rm -f many.*
+else
+  echo "peak memory not measured (sanitizer build, or no /usr/bin/time)"
+fi
 
 # A file that cannot be read is refused like a missing one (root reads everything).
 if [[ $(id -u) != 0 ]]; then

@@ -133,6 +133,25 @@ class ConsoleOrder {
   std::int64_t errors_ = 0;
 };
 
+/// The console of a batch: a failure to show it (a reader that has gone away) is remembered
+/// for the exit status, but never stops the translation of the files.
+class ConsoleSink : public ByteSink {
+ public:
+  explicit ConsoleSink(std::ostream& out) : out_(out) {}
+  bool write(const char* data, size_t size) override {
+    if (errorNumber_ == 0 && !out_.write(data, size)) errorNumber_ = out_.errorNumber();
+    return true;
+  }
+  bool flush() override {
+    if (errorNumber_ == 0 && !out_.flush()) errorNumber_ = out_.errorNumber();
+    return true;
+  }
+  bool failed() const { return errorNumber_ != 0; }
+
+ private:
+  StreamSink out_;
+};
+
 /// What a thread keeps from one file to the next.
 struct Worker {
   Worker(const TranslatorState& config, size_t consoleCapacity)
@@ -288,7 +307,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     if (failed) folderFailures[i] = "cannot create folder " + folder.string() + ": " + reasonText(failed.value());
   }
 
-  StreamSink conSink(console.out);
+  ConsoleSink conSink(console.out);
   OutputBuffer con(&conSink);
   ConsoleOrder order(files.size(), con, console.err, console.isTerminal);
   TranslatorState config;
@@ -340,9 +359,10 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   con.write(" / ");
   con.writeNumber(order.errors());
   con.write("\r\n");
-  if (!con.flush()) {
-    if (con.errorNumber() == EPIPE) return kExitBrokenPipe;
-    console.err << "kestravo: cannot write to the console: " << reasonText(con.errorNumber()) << "\r\n";
+  con.flush();
+  if (conSink.failed()) {
+    if (conSink.errorNumber() == EPIPE) return kExitBrokenPipe;
+    console.err << "kestravo: cannot write to the console: " << reasonText(conSink.errorNumber()) << "\r\n";
     return kExitFailure;
   }
   if (order.failed() > 0) {

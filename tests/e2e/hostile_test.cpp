@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "fuzz/properties.h"
+#include "testing/random_source.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -45,9 +48,10 @@ class Hostile : public ::testing::Test {
   }
 
   /// Runs the program in the test folder; `limit` caps its address space in KiB (0: none).
-  Outcome run(const std::string& args, long limit = 0) {
+  Outcome run(const std::string& args, long limit = 0, const std::string& shellLimits = "") {
     std::string command = "cd '" + dir_.string() + "' && ";
     if (limit > 0) command += "ulimit -v " + std::to_string(limit) + " && ";
+    command += shellLimits;
     command += "'" KESTRAVO_BINARY "' " + args + " < /dev/null > console.txt 2> errors.txt";
     Outcome r;
     const int raw = std::system(command.c_str());
@@ -103,12 +107,89 @@ TEST_F(Hostile, RandomBinaryFiles) {
 }
 
 TEST_F(Hostile, HundredMegabyteLineInFlatMemory) {
-  std::string data = "X EQU ";
+  // Enough lines in front that the workers are busy when the long line comes.
+  std::string data;
+  for (int k = 0; k < 20000; ++k) data += k % 7 ? "\tMOV\tA,@HL ; c\r\n" : "LOOP: 123\r\n";
+  data += "X EQU ";
   data.append(100'000'000, '7');
   data += "\r\nNEXT: NOP ; after\r\n";
   // The address space is capped far below the size of the line.
   const Outcome r = translateAndCompare(data, KESTRAVO_MEMORY_CAP);
   EXPECT_NE(r.output.find("X = " + std::string(248, '7') + "\r\nNEXT: NOP ; after\r\n"), std::string::npos);
+}
+
+// A full disk half way: the run fails with the reason, the earlier output stays as it was and
+// no temporary is left.
+TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
+  std::mt19937 random(9);
+  std::string data;
+  while (data.size() < 3'000'000) data += randomSource(random, 500);
+  std::replace(data.begin(), data.end(), '\x1a', 'Z');  // no Ctrl-Z: the whole source is read
+  write("in.src", data);
+  write("out.res", "earlier output\r\n");
+  for (const char* jobs : {"1", "2"}) {
+    const Outcome r = run(std::string("in.src out.res -j ") + jobs, 0, "ulimit -f 1000 && ");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("cannot write out.res: File too large"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.output, "earlier output\r\n");
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_NE(entry.path().extension(), ".tmp") << "temporary left: " << entry.path();
+  }
+}
+
+// A reader that closes standard output early ends the run quietly: the signal of a broken
+// pipe, no message, no hang, no temporary.
+TEST_F(Hostile, StandardOutputClosedEarly) {
+  std::string data;
+  for (int k = 0; k < 300000; ++k) data += "\tMOV\tA,@HL ; c\r\nLOOP: 123\r\n";
+  write("in.src", data);
+  for (const std::string& args : {std::string("in.src -"), std::string("- - < in.src")}) {
+    const std::string command = "cd '" + dir_.string() + "' && ('" KESTRAVO_BINARY "' " + args +
+                                " 2> errors.txt; echo $? > status.txt) | head -c 1000 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read(dir_ / "status.txt"), "141\n") << args;
+    EXPECT_EQ(read(dir_ / "errors.txt").find("kestravo:"), std::string::npos) << args;
+  }
+  // The console closed early in the batch form: every file is still translated.
+  const std::string command = "cd '" + dir_.string() + "' && ('" KESTRAVO_BINARY "' -o out in.src /D 2> errors.txt;"
+                              " echo $? > status.txt) | head -c 1000 > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read(dir_ / "status.txt"), "141\n");
+  const PassOutput expected = translateText(data);
+  EXPECT_TRUE(read(dir_ / "out" / "in.OUT") == expected.header + expected.file);
+}
+
+// Many files in one call: whatever the number of threads, the same outputs and the same
+// console, byte for byte, as one file at a time.
+/// The path of source k of a generated tree below its folder, with the given extension.
+std::string treePath(int k, const char* extension) {
+  char path[40];
+  std::snprintf(path, sizeof path, "d%d/f%d.%s", k % 4, k, extension);
+  return path;
+}
+
+TEST_F(Hostile, BatchIsTheSameOnEveryNumberOfThreads) {
+  std::mt19937 random(21);
+  for (int k = 0; k < 40; ++k) {
+    const fs::path source = dir_ / "src" / treePath(k, "asm");
+    fs::create_directories(source.parent_path());
+    const int lines = k % 10 == 0 ? 20000 : static_cast<int>(random() % 300);
+    std::ofstream(source, std::ios::binary) << randomSource(random, lines);
+  }
+  std::string reference;
+  for (const char* jobs : {"1", "2", "3", "16"}) {
+    const std::string out = std::string("out") + jobs;
+    const Outcome r = run("-o " + out + " src /L /E -j " + jobs);
+    EXPECT_EQ(r.status, 1) << r.errors;
+    std::string all = r.console;
+    for (int k = 0; k < 40; ++k) all += read(dir_ / out / treePath(k, "OUT"));
+    for (size_t at = 0; (at = all.find(out + "/", at)) != std::string::npos;) all.replace(at, out.size(), "out");
+    if (reference.empty()) reference = all;
+    EXPECT_TRUE(all == reference) << "-j " << jobs;
+  }
+  // Each output is what the two-name form makes of its file.
+  const PassOutput one = translateText(read(dir_ / "src" / "d1" / "f5.asm"));
+  EXPECT_TRUE(read(dir_ / "out1" / "d1" / "f5.OUT") == one.header + one.file);
 }
 
 TEST_F(Hostile, MillionLinesOfPunctuation) {
