@@ -173,6 +173,33 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
   return {};
 }
 
+/// The input cut into chunks as small as they get, on threads, must give the serial pass's
+/// output, console, counts and result byte for byte.
+std::string checkParallelEqualsSerial(std::string_view input) {
+  const std::string text(input);
+  struct Setting {
+    PassOptions options;
+    size_t target;
+    size_t output;
+  } const settings[] = {{{true, false, true}, 1, 0}, {{false, true, true}, 37, 200}, {{true, false, false}, 300, 1 << 16}};
+  for (const Setting& s : settings) {
+    ParallelSettings parallel;
+    parallel.workers = 2;
+    parallel.chunkTarget = s.target;
+    parallel.chunkCapacity = kReadLimit + 2;
+    parallel.outputCapacity = s.output;
+    parallel.consoleCapacity = s.output;
+    const PassOutput serial = translateTextWith(text, s.options);
+    const PassOutput chunked = translateTextWith(text, s.options, &parallel);
+    const std::string where = " with chunks of " + std::to_string(s.target);
+    if (chunked.header + chunked.file != serial.header + serial.file) return "parallel output differs" + where;
+    if (chunked.console != serial.console) return "parallel console differs" + where;
+    if (chunked.lines != serial.lines || chunked.errors != serial.errors || chunked.result != serial.result)
+      return "parallel counts differ" + where;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string checkTranslationProperties(std::string_view input) {
@@ -181,7 +208,7 @@ std::string checkTranslationProperties(std::string_view input) {
     std::string failure = checkRun(input, source, sizes, echo);
     if (!failure.empty()) return failure;
   }
-  return {};
+  return checkParallelEqualsSerial(input);
 }
 
 }  // namespace kestravo
