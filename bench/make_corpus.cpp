@@ -2,6 +2,10 @@
 // file, with a realistic mix of every statement kind: instructions of every row of the
 // mnemonic table with varied operands, labels, equates, segments, DB lists with strings,
 // comments, blank lines, some lower case, CR LF line ends.
+//   kestravo_make_corpus [LINES [FILE [varied]]]
+// "varied" makes the same statements look as hand-written sources do: every letter in a
+// random case, runs of blanks and TABs of varied lengths, a comment on about a third of the
+// lines, and 1 to 2 % faulty statements.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -79,15 +83,55 @@ const char* const kStatements[] = {
 
 const char* const kComments[] = {"", "", "", "\t; step", " ; keep the carry", "\t\t; next row"};
 
+const char* const kFaulty[] = {"\tMOV\tA", "LOOP: 123", "\tNOP\tX", "\tADDS\tA #1", "*\tstar comment", "\tEND\t'"};
+
+/// Makes a generated line look hand-written; the random numbers come from their own source,
+/// so that the plain corpus stays as it was.
+void vary(std::string& line, std::mt19937& random) {
+  if (random() % 1000 < 15) {
+    line = kFaulty[random() % std::size(kFaulty)];
+    return;
+  }
+  std::string varied;
+  bool quoted = false;
+  for (size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '\'') quoted = !quoted;
+    if (c == ';') {
+      varied += line.substr(k);
+      break;
+    }
+    if (!quoted && (c == ' ' || c == '\t')) {
+      while (k + 1 < line.size() && (line[k + 1] == ' ' || line[k + 1] == '\t')) ++k;
+      for (unsigned n = 1 + random() % 6; n > 0; --n) varied += random() % 3 ? ' ' : '\t';
+      continue;
+    }
+    if (!quoted && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && random() % 2) {
+      varied += static_cast<char>(c ^ 0x20);
+      continue;
+    }
+    varied += c;
+  }
+  if (!varied.empty() && varied.find(';') == std::string::npos && random() % 3 == 0) {
+    for (unsigned n = 1 + random() % 8; n > 0; --n) varied += random() % 2 ? ' ' : '\t';
+    varied += "; a comment of some length";
+  }
+  line = varied;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const long lines = argc > 1 ? std::atol(argv[1]) : 2'000'000;
   std::FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
   if (!out) return 1;
+  const bool varied = argc > 3 && std::string(argv[3]) == "varied";
   std::mt19937 random(75);
+  std::mt19937 variation(57);
   std::string text;
+  std::string line;
   for (long k = 0; k < lines; ++k) {
+    const size_t lineStart = text.size();
     const unsigned pick = random() % 100;
     if (pick < 4) {
       text += "";
@@ -105,6 +149,11 @@ int main(int argc, char** argv) {
     } else {
       text += kStatements[random() % std::size(kStatements)];
       text += kComments[random() % std::size(kComments)];
+    }
+    if (varied) {
+      line = text.substr(lineStart);
+      vary(line, variation);
+      text.replace(lineStart, std::string::npos, line);
     }
     text += "\r\n";
     if (text.size() > (1 << 16)) {

@@ -1,72 +1,106 @@
 #!/usr/bin/env bash
-# Times the translator against plain line copiers on one generated corpus, in one run.
-#   bench/run.sh [LINES] [ROUNDS]      (default 2,000,000 lines, about 36 MB; 21 rounds)
+# Times the translator against `sed ''` (and `cat`) in one run, side by side.
+#   bench/run.sh [-l LINES] [-r ROUNDS] [-j JOBS] [-b BASELINE]
+#     LINES     lines of each corpus (default 2,000,000, about 36 MB)
+#     ROUNDS    rounds of each comparison (default 15)
+#     JOBS      threads for the many-core runs (default: one for each core)
+#     BASELINE  an earlier kestravo binary to compare one thread and a small file against
 #
-# Each round runs kestravo, `sed ''` and `cat` once each, output to a file, in an order that
-# turns from round to round. Running the three side by side, rather than all runs of one
-# program and then all of the next, keeps a machine whose speed drifts during the run (as
-# shared virtual machines do) from favouring one of them.
+# Every comparison runs its commands once each per round, in an order that turns from round
+# to round, output to a file each time, because a shared virtual machine drifts in speed
+# during a run and timing all runs of one command before the next would favour whichever
+# ran in a fast stretch. For each command it prints the median wall time and the median of
+# the per-round ratios against the last command of the comparison (sed, or the baseline).
 #
-# Prints the median wall time of each, the ratios of those medians, the median of the
-# per-round ratios (the steadier figure under drift), and the peak resident memory of
-# kestravo for a 1 MB and a 100 MB input. Needs bash 5 and GNU time (installed from Debian's
-# packages if missing).
+# Comparisons: the plain corpus (every statement kind in random order) with all threads and
+# with one; the varied corpus (the same statements in random letter case, with runs of
+# blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); a tree of
+# 400 files holding the plain corpus, translated in one call with -o, against one `sed ''`
+# over the same files; with a baseline, one thread and a 200-line file against it; and the
+# peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads.
+# Needs bash 5 and GNU time (installed from Debian's packages if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lines=${1:-2000000}
-rounds=${2:-21}
+lines=2000000 rounds=15 jobs=$(nproc) baseline=
+while getopts "l:r:j:b:" option; do
+  case $option in
+    l) lines=$OPTARG ;;
+    r) rounds=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    b) baseline=$(realpath "$OPTARG") ;;
+    *) exit 2 ;;
+  esac
+done
 
 install() { command -v apt-get > /dev/null && { apt-get update -q > /dev/null; apt-get install -y -q "$@" > /dev/null; }; }
 [[ -x /usr/bin/time ]] || install time
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j2 --target kestravo kestravo_make_corpus > /dev/null
+k=$(realpath build/kestravo)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build/kestravo_make_corpus "$lines" "$work/corpus.inp"
-echo "corpus: $lines lines, $(stat -c %s "$work/corpus.inp") bytes; $rounds rounds"
-
-run() {
-  case $1 in
-    kestravo) build/kestravo "$work/corpus.inp" "$work/k.out" > /dev/null ;;
-    sed) sed '' "$work/corpus.inp" > "$work/s.out" ;;
-    cat) cat "$work/corpus.inp" > "$work/c.out" ;;
-  esac
-}
-# Seconds one run takes, from bash's own clock.
-timed() {
-  local start=$EPOCHREALTIME
-  run "$1"
-  local end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
-}
-
-orders=("kestravo sed cat" "sed cat kestravo" "cat kestravo sed")
-for warmup in 1 2; do for p in kestravo sed cat; do run $p; done; done
-: > "$work/times"
-for ((r = 0; r < rounds; r++)); do
-  declare -A t=()
-  for p in ${orders[r % 3]}; do t[$p]=$(timed $p); done
-  echo "${t[kestravo]} ${t[sed]} ${t[cat]}" >> "$work/times"
-  unset t
+cd "$work"
+"$OLDPWD/build/kestravo_make_corpus" "$lines" plain.inp
+"$OLDPWD/build/kestravo_make_corpus" "$lines" varied.inp varied
+mkdir tree
+# 400 files in 8 folders, the plain corpus cut at line ends.
+split -n l/400 -d -a 3 --additional-suffix=.asm plain.inp tree/part
+for f in tree/part*.asm; do
+  n=${f#tree/part}
+  mkdir -p "tree/d$((10#${n%.asm} % 8))"
+  mv "$f" "tree/d$((10#${n%.asm} % 8))/"
 done
+head -n 200 plain.inp > small.inp
+echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes;" \
+  "tree of $(find tree -type f | wc -l) files; $rounds rounds; $jobs threads"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-k=$(awk '{ print $1 }' "$work/times" | median)
-s=$(awk '{ print $2 }' "$work/times" | median)
-c=$(awk '{ print $3 }' "$work/times" | median)
-ks=$(awk '{ print $1 / $2 }' "$work/times" | median)
-kc=$(awk '{ print $1 / $3 }' "$work/times" | median)
-awk -v k="$k" -v s="$s" -v c="$c" -v ks="$ks" -v kc="$kc" 'BEGIN {
-  printf "median wall time: kestravo %.3f s, sed %.3f s, cat %.3f s\n", k, s, c
-  printf "ratio of medians   kestravo/sed: %.2f   kestravo/cat: %.2f\n", k / s, k / c
-  printf "median round ratio kestravo/sed: %.2f   kestravo/cat: %.2f\n", ks, kc
-}'
+
+# compare TITLE COMMAND... : the last command is the reference of the ratios.
+compare() {
+  local title=$1
+  shift
+  local commands=("$@") n=$# r i k start end
+  for c in "${commands[@]}"; do eval "$c" > /dev/null 2>&1; done
+  : > times
+  for ((r = 0; r < rounds; r++)); do
+    local t=()
+    for ((i = 0; i < n; i++)); do
+      k=$(((i + r) % n))
+      start=$EPOCHREALTIME
+      eval "${commands[k]}" > /dev/null 2>&1
+      end=$EPOCHREALTIME
+      t[k]=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+    done
+    echo "${t[*]}" >> times
+  done
+  echo "$title"
+  for ((i = 0; i < n; i++)); do
+    local m ratio
+    m=$(awk -v c=$((i + 1)) '{ print $c }' times | median)
+    ratio=$(awk -v c=$((i + 1)) -v l=$n '{ print $c / $l }' times | median)
+    printf "  %8.3f s   %5.2f   %s\n" "$m" "$ratio" "${commands[i]}"
+  done
+}
+
+echo "median wall time, median round ratio against the last line, command:"
+compare "plain corpus" "$k plain.inp k.out -j $jobs" "$k plain.inp k.out -j 1" "cat plain.inp > c.out" "sed '' plain.inp > s.out"
+compare "varied corpus" "$k varied.inp k.out -j $jobs" "$k varied.inp k.out -j 1" "sed '' varied.inp > s.out"
+compare "tree of 400 files" "$k -o out tree -j $jobs" "sed '' tree/*/*.asm > s.out"
+if [[ -n "$baseline" ]]; then
+  compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out"
+  compare "a 200-line file, 100 runs, against the baseline" \
+    "for x in {1..100}; do $k small.inp k.out; done" "for x in {1..100}; do $baseline small.inp b.out; done"
+fi
 
 peak() {
-  build/kestravo_make_corpus "$1" "$work/p.inp"
-  /usr/bin/time -f "%M" build/kestravo "$work/p.inp" "$work/p.out" 2>&1 > /dev/null | tail -n 1
+  /usr/bin/time -f "%M" "$k" "$1" p.out -j "$2" 2>&1 > /dev/null | tail -n 1
 }
-echo "peak resident memory: $(peak 57000) KB for $(stat -c %s "$work/p.inp") bytes"
-echo "peak resident memory: $(peak 5700000) KB for $(stat -c %s "$work/p.inp") bytes"
+"$OLDPWD/build/kestravo_make_corpus" 57000 p1.inp
+"$OLDPWD/build/kestravo_make_corpus" 5700000 p100.inp
+for j in 1 8; do
+  echo "peak resident memory with -j $j: $(peak p1.inp $j) KB for $(stat -c %s p1.inp) bytes," \
+    "$(peak p100.inp $j) KB for $(stat -c %s p100.inp) bytes"
+done

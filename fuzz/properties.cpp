@@ -185,6 +185,7 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   for (const Setting& s : settings) {
     ParallelSettings parallel;
     parallel.workers = 2;
+    parallel.parallelFrom = 0;
     parallel.chunkTarget = s.target;
     parallel.chunkCapacity = kReadLimit + 2;
     parallel.outputCapacity = s.output;

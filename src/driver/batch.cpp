@@ -9,7 +9,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "driver/parallel_pass.h"
 #include "driver/pass.h"
@@ -43,6 +47,22 @@ std::string normalPath(const fs::path& path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   return (ec ? path : absolute).lexically_normal().string();
+}
+
+/// What tells two names of one file apart from two files: device and file number.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
+std::optional<FileIdentity> identityOf(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return std::nullopt;
+#ifdef _WIN32
+  // No file numbers here: the full path stands for the file.
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(name, ec);
+  return FileIdentity{0, std::hash<std::string>{}(ec ? name : canonical.string())};
+#else
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+#endif
 }
 
 fs::path outputFor(const CommandLine& cl, const fs::path& below, const fs::path& input) {
@@ -155,9 +175,12 @@ class ConsoleSink : public ByteSink {
 /// What a thread keeps from one file to the next.
 struct Worker {
   Worker(const TranslatorState& config, size_t consoleCapacity)
-      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity) {}
+      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr) {}
   std::unique_ptr<TranslatorState> st;
   OutputBuffer console;
+  MemorySource noInput{{}};
+  LineReader reader;  ///< its block buffer serves every file of the thread
+  OutputBuffer out;   ///< likewise
 };
 
 /// Translates one file of the batch into its output; the failure message, or empty.
@@ -179,8 +202,9 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Co
 
   FileSource source(in);
   FileSink sink(out.file());
-  auto outBuffer = std::make_unique<OutputBuffer>(&sink);
-  st.outFile = outBuffer.get();
+  OutputBuffer* outBuffer = &worker.out;
+  outBuffer->attach(&sink);
+  st.outFile = outBuffer;
   st.console = &con;
   st.inputName = file.input;
   st.lineCount = 0;
@@ -193,17 +217,19 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Co
   if (parallel != nullptr) {
     result = translateParallel(st, source, *parallel, readError);
   } else {
-    auto reader = std::make_unique<LineReader>(source);
+    LineReader& reader = worker.reader;
+    reader.restart(source);
     writeHeader(st);
-    while ((result = translateLines(st, *reader)) == PassResult::Paused) {
+    while ((result = translateLines(st, reader)) == PassResult::Paused) {
       if (con.buffered().empty()) break;  // cannot happen: the buffer holds more than a line's room
       order.showNow(index, con);
     }
-    readError = reader->errorNumber();
+    readError = reader.errorNumber();
   }
   if (result == PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
   if (result != PassResult::Done || !outBuffer->flush())
     return "cannot write " + file.output + ": " + reasonText(outBuffer->errorNumber());
+  outBuffer->attach(nullptr);
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
   lines = st.lineCount;
   errors = st.errCount;
@@ -274,21 +300,23 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   std::vector<std::string> problems;
   const std::vector<BatchFile> files = collectBatch(cl, problems);
 
-  // Refused before anything is written: two inputs for one output, an output that is an input.
+  // Refused before anything is written: two inputs for one output, an output that is an input
+  // (by its name, or as the same file under another name: a link).
   std::vector<std::string> refusals;
   std::map<std::string, const BatchFile*> byOutput;
-  std::map<std::string, const BatchFile*> byInput;
-  for (const BatchFile& f : files) byInput.emplace(normalPath(f.input), &f);
+  std::set<std::string> inputNames;
+  std::set<FileIdentity> inputFiles;
+  for (const BatchFile& f : files) {
+    inputNames.insert(normalPath(f.input));
+    if (const auto id = identityOf(f.input)) inputFiles.insert(*id);
+  }
   for (const BatchFile& f : files) {
     const std::string output = normalPath(f.output);
     const auto [at, isNew] = byOutput.emplace(output, &f);
     if (!isNew)
       refusals.push_back(at->second->input + " and " + f.input + " would both be written to " + f.output);
-    const auto input = byInput.find(output);
-    std::error_code ignored;
-    if (input != byInput.end() || (fs::exists(f.output, ignored) && std::any_of(files.begin(), files.end(), [&](const BatchFile& g) {
-                                     return fs::equivalent(g.input, f.output, ignored);
-                                   })))
+    const auto id = identityOf(f.output);
+    if (inputNames.count(output) != 0 || (id && inputFiles.count(*id) != 0))
       refusals.push_back(f.output + " would replace an input");
   }
   if (!refusals.empty()) {

@@ -1,6 +1,7 @@
 #include "driver/parallel_pass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,7 @@ namespace {
 /// so that two workers filling the buffers of neighbouring slots never write one cache line.
 struct alignas(128) Slot {
   Slot(const ParallelSettings& s, size_t consoleRoom)
-      : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
+      : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]),
         out(nullptr, s.outputCapacity + kLineOutputRoom),
         con(nullptr, s.consoleCapacity + consoleRoom) {}
 
@@ -105,14 +106,23 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     return PassResult::ReadFailed;
   };
 
+  // Reads the next chunk into a slot; the bytes a line reader may look at behind it are set.
+  const auto fill = [&](Slot& slot) {
+    slot.length = splitter.next(slot.text.get());
+    std::memset(slot.text.get() + slot.length, 0, ChunkSplitter::kSlack);
+    return slot.length;
+  };
+
+  // The start of the input, or all of a small one, is translated here.
   Slot& first = *slots[0];
-  first.length = splitter.next(first.text.get());
-  if (splitter.atEnd()) {
-    // The whole input fits in one chunk: no thread is worth starting.
+  for (size_t done = 0;;) {
+    if (fill(first) == 0) return splitter.failed() ? readFailed() : PassResult::Done;
+    if (done >= settings.parallelFrom && !splitter.atEnd()) break;
     LineReader reader(first.text.get(), first.length);
     const PassResult result = translateLines(st, reader);
-    if (result == PassResult::Done && splitter.failed()) return readFailed();
-    return result;
+    if (result != PassResult::Done) return result;
+    done += first.length;
+    if (splitter.atEnd()) return splitter.failed() ? readFailed() : PassResult::Done;
   }
 
   const size_t slotCount = static_cast<size_t>(workers) + 2;
@@ -134,8 +144,7 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
   for (;;) {
     while (inFlight < slotCount && !splitter.atEnd()) {
       const size_t k = (head + inFlight) % slotCount;
-      slots[k]->length = splitter.next(slots[k]->text.get());
-      if (slots[k]->length == 0) break;
+      if (fill(*slots[k]) == 0) break;
       submit(k);
       ++inFlight;
     }

@@ -14,12 +14,16 @@ struct ParallelSettings {
   size_t chunkCapacity = 128 * 1024;    ///< the most a chunk holds; longer lines are cut short
   size_t outputCapacity = 256 * 1024;   ///< output of a chunk held for the writer
   size_t consoleCapacity = 64 * 1024;   ///< console text of a chunk held for the writer
+  /// The first this many bytes are translated on the calling thread; threads start only for
+  /// an input that goes on past them, since below it starting them costs more than they
+  /// save (measured with bench/run.sh on 2 cores: the break-even lies near 2 to 3 MB).
+  size_t parallelFrom = 4 * 1024 * 1024;
   static constexpr int kMostWorkers = 8;
 };
 
 /// Translates the whole input as translateFile does, byte for byte the same output file,
 /// console, counts and result, with chunks of lines translated on worker threads and put in
-/// order by the calling thread. An input that fits in one chunk starts no thread.
+/// order by the calling thread. An input up to settings.parallelFrom starts no thread.
 /// On ReadFailed, readError holds the system's error number.
 PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings, int& readError);
 

@@ -30,6 +30,7 @@ TEST(ParallelPass, EqualsTheSerialPassForEverySwitchAndChunkSize) {
   for (int round = 0; round < 40; ++round) {
     const std::string input = randomSource(random, static_cast<int>(random() % 700));
     ParallelSettings settings;
+    settings.parallelFrom = std::initializer_list<size_t>{0, 0, 1000}.begin()[random() % 3];
     settings.workers = 1 + static_cast<int>(random() % 4);
     settings.chunkTarget = std::initializer_list<size_t>{1, 2, 7, 50, 300, 5000}.begin()[random() % 6];
     settings.chunkCapacity = std::initializer_list<size_t>{257, 258, 300, 1100, 65536}.begin()[random() % 5];
@@ -63,6 +64,7 @@ TEST(ParallelPass, EveryBoundaryCase) {
     for (size_t target : {1, 3, 8, 256, 1 << 16}) {
       for (const PassOptions& options : {PassOptions{}, PassOptions{true, true, true}}) {
         ParallelSettings settings;
+        settings.parallelFrom = 0;
         settings.workers = 3;
         settings.chunkTarget = target;
         settings.chunkCapacity = 260;

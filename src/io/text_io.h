@@ -21,6 +21,13 @@ class LineReader {
   explicit LineReader(ByteSource& in) : in_(&in), block_(new char[kBlock + kSlack]()), buf_(block_.get()) {}
   /// Reads the size bytes at data, which must have kSlack readable bytes behind them.
   LineReader(const char* data, size_t size) : buf_(data), end_(size), eof_(true) {}
+  /// Starts over on another source, keeping the block buffer (a reader of a source only).
+  void restart(ByteSource& in) {
+    in_ = &in;
+    begin_ = end_ = 0;
+    eof_ = ctrlZ_ = failed_ = false;
+    errorNumber_ = 0;
+  }
 
   /// True when no further line can be read (end, Ctrl-Z or a read failure).
   bool atEnd() {
@@ -112,6 +119,11 @@ class OutputBuffer {
   }
   /// The bytes buffered and not yet handed on.
   std::string_view buffered() const { return {buf_.get(), used_}; }
+  /// Starts over on another sink, keeping the buffer; whatever was buffered is forgotten.
+  void attach(ByteSink* out) {
+    out_ = out;
+    clear();
+  }
   /// Forgets the bytes buffered (a buffer without a sink is reused that way) and any failure.
   void clear() {
     used_ = 0;

@@ -107,9 +107,9 @@ TEST_F(Hostile, RandomBinaryFiles) {
 }
 
 TEST_F(Hostile, HundredMegabyteLineInFlatMemory) {
-  // Enough lines in front that the workers are busy when the long line comes.
+  // Enough lines in front (over 4 MB) that the threads are at work when the long line comes.
   std::string data;
-  for (int k = 0; k < 20000; ++k) data += k % 7 ? "\tMOV\tA,@HL ; c\r\n" : "LOOP: 123\r\n";
+  for (int k = 0; k < 300000; ++k) data += k % 7 ? "\tMOV\tA,@HL ; c\r\n" : "LOOP: 123\r\n";
   data += "X EQU ";
   data.append(100'000'000, '7');
   data += "\r\nNEXT: NOP ; after\r\n";
@@ -123,7 +123,7 @@ TEST_F(Hostile, HundredMegabyteLineInFlatMemory) {
 TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
   std::mt19937 random(9);
   std::string data;
-  while (data.size() < 3'000'000) data += randomSource(random, 500);
+  while (data.size() < 6'000'000) data += randomSource(random, 500);
   std::replace(data.begin(), data.end(), '\x1a', 'Z');  // no Ctrl-Z: the whole source is read
   write("in.src", data);
   write("out.res", "earlier output\r\n");
