@@ -248,33 +248,7 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
   return status;
 }
 
-}  // namespace
-
-std::string reasonText(int errorNumber) {
-  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
-}
-
-int workerCount(int jobs) {
-  if (jobs > 0) return jobs;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
-int runProgramOn(const CommandLine& cl, ConsoleStreams console);
-
-int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console) {
-  const CommandLine cl = parseCommandLine(args);
-  if (!cl.usageError.empty()) {
-    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
-    console.err.flush();
-    return kExitFailure;
-  }
-  // With the translation on standard output, everything else goes to the error stream.
-  if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
-    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
-  return runProgramOn(cl, console);
-}
-
+/// Runs the form the command line asks for on the console given.
 int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
   StreamSink conSink(console.out);
   OutputBuffer con(&conSink);
@@ -289,6 +263,31 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
   }
   if (cl.batch) return translateBatch(cl, console);
   return translateTwoNames(cl, console);
+}
+
+}  // namespace
+
+std::string reasonText(int errorNumber) {
+  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
+}
+
+int workerCount(int jobs) {
+  if (jobs > 0) return jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console) {
+  const CommandLine cl = parseCommandLine(args);
+  if (!cl.usageError.empty()) {
+    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
+    console.err.flush();
+    return kExitFailure;
+  }
+  // With the translation on standard output, everything else goes to the error stream.
+  if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
+    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
+  return runProgramOn(cl, console);
 }
 
 }  // namespace kestravo
