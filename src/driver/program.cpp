@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "driver/batch.h"
 #include "driver/command_line.h"
 #include "driver/parallel_pass.h"
@@ -220,6 +222,11 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
     result = translateFile(st, *reader);
     readError = reader->errorNumber();
   } else {
+    // A file known to be large is shared among the threads from its first line on.
+    struct stat info {};
+    if (fstat(fileno(run->inFile), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) >= settings.parallelFrom)
+      settings.parallelFrom = 0;
     result = translateParallel(st, source, settings, readError);
   }
   if (result == PassResult::ReadFailed) return run->fail("cannot read " + run->inName, readError);
