@@ -100,26 +100,32 @@ size_t ChunkSplitter::next(char* dest) {
 }
 
 size_t countLineEnds(const char* data, size_t size) {
-  // Every CR and every LF, less the LFs that follow a CR.
+  // Every CR and every LF, less one for each CR that an LF follows.
   size_t ends = 0;
   size_t i = 0;
-  bool afterCR = false;
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  // Sixteen bytes at a time, each compared with the byte behind it too; every lane adds 0 or
+  // 1 a step, so 255 steps fit in its byte before the lanes are summed.
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= size; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    const unsigned pairs = ((crs << 1) | static_cast<unsigned>(afterCR)) & lfs;
-    ends += static_cast<size_t>(__builtin_popcount(crs) + __builtin_popcount(lfs) - __builtin_popcount(pairs));
-    afterCR = (crs >> 15) != 0;
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 17 <= size) {
+    __m128i counts = zero;
+    for (int step = 0; step < 255 && i + 17 <= size; ++step, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+      const __m128i crs = _mm_cmpeq_epi8(bytes, cr);
+      const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
+      counts = _mm_add_epi8(_mm_sub_epi8(_mm_sub_epi8(counts, crs), lfs), _mm_and_si128(crs, _mm_cmpeq_epi8(next, lf)));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
   for (; i < size; ++i) {
     const char c = data[i];
-    ends += (c == '\r') + (c == '\n' && !afterCR);
-    afterCR = c == '\r';
+    ends += (c == '\r') + (c == '\n');
+    ends -= c == '\r' && i + 1 < size && data[i + 1] == '\n';
   }
   return ends;
 }

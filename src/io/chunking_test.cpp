@@ -68,9 +68,9 @@ TEST(ChunkSplitter, CountsLineEnds) {
   // Every mix of CR, LF and other bytes, across the blocks of the block-wise count, against a
   // count one byte at a time.
   std::string text;
-  for (unsigned k = 0; k < 4000; ++k) text += "\r\nx"[(k * 7 + k / 5) % 3];
+  for (unsigned k = 0; k < 12000; ++k) text += "\r\nx"[(k * 7 + k / 5) % 3];
   for (size_t from = 0; from < 40; ++from) {
-    for (size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 100, 3900}) {
+    for (size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 100, 3900, 4096, 11000}) {
       size_t expected = 0;
       for (size_t i = from; i < from + size; ++i)
         expected += text[i] == '\r' || (text[i] == '\n' && (i == from || text[i - 1] != '\r'));
