@@ -215,18 +215,20 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
   st.outFile = out.get();
   int readError = 0;
   PassResult result;
+  // A plain file's size tells at once whether threads are worth starting: a small one takes
+  // the one-thread path, a large one is shared among the threads from its first line on. Of
+  // a pipe the size is learnt as it is read.
   ParallelSettings settings;
-  settings.workers = workerCount(cl.jobs);
-  if (settings.workers <= 1) {
+  struct stat info {};
+  const bool plainFile = fstat(fileno(run->inFile), &info) == 0 && S_ISREG(info.st_mode);
+  const bool small = plainFile && static_cast<unsigned long long>(info.st_size) < settings.parallelFrom;
+  if (!small) settings.workers = workerCount(cl.jobs);
+  if (small || settings.workers <= 1) {
     auto reader = std::make_unique<LineReader>(source);
     result = translateFile(st, *reader);
     readError = reader->errorNumber();
   } else {
-    // A file known to be large is shared among the threads from its first line on.
-    struct stat info {};
-    if (fstat(fileno(run->inFile), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<unsigned long long>(info.st_size) >= settings.parallelFrom)
-      settings.parallelFrom = 0;
+    if (plainFile) settings.parallelFrom = 0;
     result = translateParallel(st, source, settings, readError);
   }
   if (result == PassResult::ReadFailed) return run->fail("cannot read " + run->inName, readError);
