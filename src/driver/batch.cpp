@@ -36,10 +36,15 @@ constexpr size_t kPendingConsoleLimit = 1 << 20;
 /// Console text of one file held before it must wait for its turn to be shown.
 constexpr size_t kFileConsoleCapacity = 64 * 1024;
 
-bool isSource(const fs::path& path, const std::vector<std::string>& extensions) {
-  std::string ext = path.extension().string();
-  for (char& c : ext)
+/// An extension in small letters, so that .ASM and .asm compare equal.
+std::string lowerCased(std::string text) {
+  for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool isSource(const fs::path& path, const std::vector<std::string>& extensions) {
+  const std::string ext = lowerCased(path.extension().string());
   return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) { return e == ext; });
 }
 
@@ -245,11 +250,7 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Co
 
 std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems) {
   std::vector<std::string> extensions = {".asm", ".inp"};
-  for (std::string e : cl.sourceExtensions) {
-    for (char& c : e)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    extensions.push_back(e);
-  }
+  for (const std::string& e : cl.sourceExtensions) extensions.push_back(lowerCased(e));
   std::vector<BatchFile> files;
   std::error_code ec;
   for (const std::string& input : cl.inputs) {
