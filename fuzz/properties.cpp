@@ -173,8 +173,9 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
   return {};
 }
 
-/// The input cut into chunks as small as they get, on threads, must give the serial pass's
-/// output, console, counts and result byte for byte.
+/// The input cut into chunks as small as they get must give the serial pass's output, console,
+/// counts and result byte for byte. The chunks are translated one by one on this thread, so
+/// that every input runs fast and the same way; the threads themselves are the unit tests'.
 std::string checkParallelEqualsSerial(std::string_view input) {
   const std::string text(input);
   struct Setting {
@@ -184,7 +185,7 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   } const settings[] = {{{true, false, true}, 1, 0}, {{false, true, true}, 37, 200}, {{true, false, false}, 300, 1 << 16}};
   for (const Setting& s : settings) {
     ParallelSettings parallel;
-    parallel.workers = 2;
+    parallel.workers = 0;
     parallel.parallelFrom = 0;
     parallel.chunkTarget = s.target;
     parallel.chunkCapacity = kReadLimit + 2;

@@ -97,7 +97,7 @@ PassResult putInOrder(TranslatorState& st, Slot& slot) {
 PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
                              int& readError) {
   writeHeader(st);
-  const int workers = std::clamp(settings.workers, 1, ParallelSettings::kMostWorkers);
+  const int workers = std::clamp(settings.workers, 0, ParallelSettings::kMostWorkers);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   ChunkSplitter splitter(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
   std::vector<std::unique_ptr<Slot>> slots;
@@ -127,7 +127,7 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
   const size_t slotCount = static_cast<size_t>(workers) + 2;
   while (slots.size() < slotCount) slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
   std::vector<std::unique_ptr<TranslatorState>> states;
-  for (int w = 0; w < workers; ++w) states.push_back(std::make_unique<TranslatorState>(st));
+  for (int w = 0; w < std::max(workers, 1); ++w) states.push_back(std::make_unique<TranslatorState>(st));
   WorkerPool pool(workers, slotCount, [&](size_t job, int worker) { translateChunk(*states[worker], *slots[job]); });
 
   std::int64_t nextLine = st.lineCount;

@@ -9,7 +9,9 @@ namespace kestravo {
 
 /// How a large input is split over threads. The defaults were chosen by measurement.
 struct ParallelSettings {
-  int workers = 2;                      ///< threads that translate chunks; at most kMostWorkers
+  /// Threads that translate chunks, at most kMostWorkers; 0 translates the chunks one by one
+  /// on the calling thread, the same way (for checks that want no threads).
+  int workers = 2;
   size_t chunkTarget = 64 * 1024;       ///< a chunk is cut behind the first line end past this
   size_t chunkCapacity = 128 * 1024;    ///< the most a chunk holds; longer lines are cut short
   size_t outputCapacity = 256 * 1024;   ///< output of a chunk held for the writer

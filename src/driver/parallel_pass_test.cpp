@@ -31,7 +31,7 @@ TEST(ParallelPass, EqualsTheSerialPassForEverySwitchAndChunkSize) {
     const std::string input = randomSource(random, static_cast<int>(random() % 700));
     ParallelSettings settings;
     settings.parallelFrom = std::initializer_list<size_t>{0, 0, 1000}.begin()[random() % 3];
-    settings.workers = 1 + static_cast<int>(random() % 4);
+    settings.workers = static_cast<int>(random() % 5);  // 0: chunks one by one on this thread
     settings.chunkTarget = std::initializer_list<size_t>{1, 2, 7, 50, 300, 5000}.begin()[random() % 6];
     settings.chunkCapacity = std::initializer_list<size_t>{257, 258, 300, 1100, 65536}.begin()[random() % 5];
     // 0 makes a worker pause after every line, so that the writer translates the rest.
