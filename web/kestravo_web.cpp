@@ -1,0 +1,109 @@
+// The translation core for the web page, built to WebAssembly: the same pass as the command
+// line, run in memory over the source's bytes, one source line at a time so that the page
+// knows which output lines each source line made.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/pass.h"
+#include "io/byte_stream.h"
+#include "io/text_io.h"
+#include "scanner/translator_state.h"
+
+namespace kestravo {
+namespace {
+
+/// Collects what is written in a text.
+class TextSink : public ByteSink {
+ public:
+  bool write(const char* data, size_t size) override {
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
+struct Translation {
+  TextSink output;
+  TextSink console;
+  std::vector<std::uint32_t> lineStarts;  ///< for each source line, the output line it begins at
+  std::int64_t lines = 0;
+  std::int64_t errors = 0;
+};
+
+Translation result;
+
+}  // namespace
+}  // namespace kestravo
+
+using kestravo::result;
+
+extern "C" {
+
+/// Translates `size` bytes at `source` (which must have 64 readable bytes behind them), as
+/// the command line does with /L and, when noSizes is set, /N. Returns the number of lines.
+EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes) {
+  using namespace kestravo;
+  result = Translation{};
+  OutputBuffer out(&result.output);
+  OutputBuffer con(&result.console);
+  auto st = std::make_unique<TranslatorState>();
+  st->setDataSizes(noSizes == 0);
+  st->outFile = &out;
+  st->console = &con;
+  st->locatedReports = true;
+  st->inputName = "source";
+  writeHeader(*st);
+  // One line at a time, each the bytes up to and with its line end: the pass over all of them
+  // is the pass over the whole, and after each the output tells where the next line's begins.
+  const auto n = static_cast<size_t>(size);
+  std::uint32_t outputLines = 0;
+  size_t counted = 0;
+  const auto countOutputLines = [&] {
+    out.flush();
+    const std::string& text = result.output.text;
+    for (size_t k = text.find("\r\n", counted); k != std::string::npos; k = text.find("\r\n", k + 2)) ++outputLines;
+    counted = text.size() > 0 ? text.size() - 1 : 0;
+  };
+  countOutputLines();
+  for (size_t at = 0; at < n;) {
+    size_t end = at;
+    while (end < n && source[end] != '\r' && source[end] != '\n' && source[end] != 26) ++end;
+    size_t next = end + 1;
+    const bool stop = end == n || source[end] == 26;  // the input ends, at its end or a Ctrl-Z
+    if (end == n) next = n;
+    if (!stop && source[end] == '\r' && next < n && source[next] == '\n') ++next;
+    LineReader reader(source + at, next - at);
+    if (reader.atEnd()) break;  // a Ctrl-Z at the start of a line
+    result.lineStarts.push_back(outputLines);
+    translateLines(*st, reader);
+    countOutputLines();
+    if (stop) break;
+    at = next;
+  }
+  result.lineStarts.push_back(outputLines);
+  con.write("\r\n");
+  out.flush();
+  con.flush();
+  result.lines = st->lineCount;
+  result.errors = st->errCount;
+  return static_cast<int>(result.lines);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kestravo_output() { return result.output.text.data(); }
+EMSCRIPTEN_KEEPALIVE int kestravo_output_size() { return static_cast<int>(result.output.text.size()); }
+EMSCRIPTEN_KEEPALIVE const char* kestravo_console() { return result.console.text.data(); }
+EMSCRIPTEN_KEEPALIVE int kestravo_console_size() { return static_cast<int>(result.console.text.size()); }
+EMSCRIPTEN_KEEPALIVE int kestravo_errors() { return static_cast<int>(result.errors); }
+/// The output line (0-based) at which source line `line` (1-based) begins; line count + 1
+/// gives the end of the last.
+EMSCRIPTEN_KEEPALIVE int kestravo_line_start(int line) {
+  return line >= 1 && static_cast<size_t>(line) <= result.lineStarts.size()
+             ? static_cast<int>(result.lineStarts[static_cast<size_t>(line) - 1])
+             : -1;
+}
+}

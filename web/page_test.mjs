@@ -1,0 +1,165 @@
+// The web page in a real browser: Debian's Chromium, driven by playwright-core, opens the
+// built page from file:// and must give the command line's output byte for byte.
+//   node page_test.mjs PAGE NATIVE_KESTRAVO CHROMIUM SOURCE_DIR BUILD_DIR
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createRequire } from "node:module";
+
+const [pagePath, native, chromiumPath, sourceDir, buildDir] = process.argv.slice(2);
+const require = createRequire(join(sourceDir, "web", "package.json"));
+const { chromium } = require("playwright-core");
+
+const work = mkdtempSync(join(tmpdir(), "kestravo-web-"));
+let passed = 0;
+let failed = 0;
+function check(condition, what) {
+  if (condition) {
+    ++passed;
+  } else {
+    ++failed;
+    console.log("FAIL " + what);
+  }
+}
+
+/// What the command line makes of these bytes: the output file and the summary counts.
+function commandLine(bytes, noSizes) {
+  const input = join(work, "in.asm");
+  const output = join(work, "out.calm");
+  writeFileSync(input, bytes);
+  const args = [input, output, "-j", "1"];
+  if (noSizes) args.push("/N");
+  const console = execFileSync(native, args, { stdio: ["ignore", "pipe", "pipe"], maxBuffer: 1 << 30 }).toString("latin1");
+  const counts = console.match(/Source lines \/ errors: (\d+) \/ (\d+)/);
+  return { output: readFileSync(output), summary: `Source lines / errors: ${counts[1]} / ${counts[2]}` };
+}
+
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"],
+});
+const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 1000 } });
+const page = await context.newPage();
+page.on("pageerror", (error) => { ++failed; console.log("FAIL page error: " + error.message); });
+await page.goto("file://" + pagePath);
+
+/// Waits until the page shows the result of the translation that `action` starts.
+async function translated(action, timeout = 120000) {
+  const before = await page.evaluate(() => window.__kestravoRuns || 0);
+  await page.evaluate(() => {
+    if (!window.__kestravoWatch) {
+      window.__kestravoWatch = true;
+      new MutationObserver(() => { window.__kestravoRuns = (window.__kestravoRuns || 0) + 1; })
+        .observe(document.getElementById("summary"), { childList: true, characterData: true, subtree: true });
+    }
+  });
+  await action();
+  await page.waitForFunction((n) => (window.__kestravoRuns || 0) > n && document.getElementById("progress").hidden,
+                             before, { timeout });
+}
+
+async function downloaded() {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  const path = join(work, "download");
+  await download.saveAs(path);
+  return { name: download.suggestedFilename(), bytes: readFileSync(path) };
+}
+
+/// Loads bytes as a file, translates, and compares result pane, summary and download.
+async function compareFile(name, bytes, what, { noSizes = false, pane = true } = {}) {
+  const started = Date.now();
+  if ((await page.isChecked("#nosizes")) !== noSizes) await translated(() => page.click("#nosizes"));
+  await translated(() => page.setInputFiles("#file", { name, mimeType: "application/octet-stream", buffer: bytes }));
+  const expected = commandLine(bytes, noSizes);
+  check((await page.textContent("#summary")) === expected.summary, `${what}: summary ${await page.textContent("#summary")}`);
+  const file = await downloaded();
+  check(file.bytes.equals(expected.output), `${what}: the downloaded bytes differ from the command line's`);
+  check(file.name === name.replace(/\.[^.]*$/, "") + ".OUT", `${what}: downloaded as ${file.name}`);
+  if (pane) {
+    const shown = await page.evaluate(() => document.getElementById("result").textContent);
+    const asText = (() => {
+      try { return new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(expected.output); }
+      catch { return expected.output.toString("latin1"); }
+    })();
+    check(shown === asText, `${what}: the result pane differs from the command line's output`);
+  }
+  console.log(`${what}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  return expected;
+}
+
+// The example, with and without data sizes.
+const demo = readFileSync(join(sourceDir, "examples", "demo.inp"));
+await compareFile("demo.inp", demo, "example");
+await compareFile("demo.inp", demo, "example under /N", { noSizes: true });
+check((await page.textContent("#result")).includes(".PROCSET NODATASIZE"), "/N: the header says NODATASIZE");
+// Switching /N back after translating: the result follows.
+await translated(() => page.click("#nosizes"));
+check((await page.textContent("#result")).includes(".PROCSET DATASIZE"), "switching /N back: the result follows");
+
+// A generated source of 12,000 lines, every statement kind, some faulty, CR LF.
+const kinds = ["\tMOV\tA,@HL", "\tMOV\tA", "LOOP: 123", "\tDB\t'AB',1", "X EQU 0FH", "\tBR\t!LOOP", "; note",
+               "\tSKT\t0FB0H.2", "CODE CSEG 100H", "\tmov\ta,#'a'", "", "\tXCH\tA,@HL+ ; step", "\tEND\t'"];
+let generated = "";
+for (let k = 0; k < 12000; ++k) generated += kinds[(k * 7 + (k >> 3)) % kinds.length] + "\r\n";
+await compareFile("generated.asm", Buffer.from(generated, "latin1"), "12,000 generated lines");
+
+// Faults: listed with line, error number and message, each marked in the result pane and
+// linked to its lines in both panes.
+await page.fill("#source", "");
+await translated(() => page.fill("#source", "START:\tMOV\tA\n\tNOP\n\tHALT X\nGOOD:\tRET\n"));
+const faults = await page.$$eval("#faults a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
+check(faults.length === 2, `faulty source: ${faults.length} faults listed`);
+check(faults[0] && faults[0][0] === "Line 1, column 13: error 42: comma expected" && faults[0][1] === "#out-1",
+      `faulty source: first fault ${faults[0]}`);
+check(faults[1] && faults[1][0].startsWith("Line 3,") && faults[1][0].includes("error 46"), `faulty source: second fault ${faults[1]}`);
+const marks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id, x.textContent]));
+check(marks.length === 2 && marks[0][0] === "out-1" && marks[0][1].includes("^ 42") &&
+      marks[0][1].startsWith("START:\tMOVE.4\t[MBS]+,A\r\n"), `faulty source: marks ${JSON.stringify(marks)}`);
+check((await page.textContent("#summary")) === "Source lines / errors: 4 / 2", "faulty source: summary");
+const typed = commandLine(Buffer.from("START:\tMOV\tA\n\tNOP\n\tHALT X\nGOOD:\tRET\n"), false);
+check((await downloaded()).bytes.equals(typed.output), "typed source: the download differs from the command line's");
+await page.click("#faults li:nth-child(2) a");
+const selected = await page.evaluate(() => {
+  const s = document.getElementById("source");
+  return s.value.slice(s.selectionStart, s.selectionEnd);
+});
+check(selected === "\tHALT X", `a fault link selects its source line: ${JSON.stringify(selected)}`);
+check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a fault link marks its result lines");
+await page.screenshot({ path: join(buildDir, "kestravo-page.png") });
+// Dark, and at 200 % zoom (half the width in CSS pixels, twice the pixels for each).
+await page.emulateMedia({ colorScheme: "dark" });
+await page.screenshot({ path: join(buildDir, "kestravo-page-dark.png") });
+const zoomed = await context.browser().newContext({ viewport: { width: 700, height: 500 }, deviceScaleFactor: 2 });
+const zoomedPage = await zoomed.newPage();
+await zoomedPage.goto("file://" + pagePath);
+await zoomedPage.fill("#source", "START:\tMOV\tA\n");
+await zoomedPage.waitForSelector("#faults li");
+check(await zoomedPage.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth + 1),
+      "at 200 % zoom nothing sticks out sideways");
+await zoomedPage.screenshot({ path: join(buildDir, "kestravo-page-zoom.png"), fullPage: true });
+await zoomed.close();
+await page.emulateMedia({ colorScheme: "light" });
+
+// Bad input: empty, binary with NUL bytes, CR only, bytes 0x80-0xFF, and 20 MB.
+await compareFile("empty.asm", Buffer.alloc(0), "an empty source");
+const binary = Buffer.alloc(70000);
+for (let k = 0; k < binary.length; ++k) binary[k] = (k * 2654435761 >>> 13) & 0xff;
+await compareFile("binary.bin", binary, "a binary file");
+await compareFile("nul.asm", Buffer.from("\tNOP\0X\r\nA\0: RET\r\n\0\r\n", "latin1"), "NUL bytes");
+await compareFile("cr.asm", Buffer.from("\tMOV\tA,@HL\r\tNOP\rLOOP: 123\r", "latin1"), "CR line ends only");
+await compareFile("sjis.asm", Buffer.from("\tNOP\t; \x93\xfa\x96\x7b\x8c\xea\r\n\tDB\t'\xb1\xb2'\r\n", "latin1"), "bytes 0x80-0xFF");
+const big = Buffer.from(generated.repeat(Math.ceil(20e6 / generated.length)).slice(0, 20e6), "latin1");
+await compareFile("big.asm", big, "a 20 MB source", { pane: false });
+check((await page.textContent("#notice")).includes("The source is 19.1 MB: its first 1.0 MB are shown") &&
+      (await page.textContent("#notice")).includes("Download saves it whole"), "a 20 MB source: the notice says what is shown");
+check(await page.$eval("#source", (s) => s.readOnly), "a 20 MB source: shown in part, not for editing");
+const listed = await page.$$eval("#faults li", (items) => items.length);
+check(listed === 1001 && (await page.textContent("#faults li:last-child")).includes("more faults"),
+      `a 20 MB source with many faults: the first 1,000 listed and the rest counted (${listed} items)`);
+
+await browser.close();
+rmSync(work, { recursive: true, force: true });
+console.log(`web page: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,46 @@
+# The web page: the translation core built to WebAssembly with emscripten and put, with the
+# page's own script, into one self-contained build-web/kestravo.html (preset "web").
+set(KESTRAVO_WEB_SOURCES
+  web/kestravo_web.cpp
+  src/driver/pass.cpp
+  src/scanner/report.cpp
+  src/scanner/scanner.cpp
+  src/expr/expression.cpp
+  src/instructions/dispatch.cpp
+  src/instructions/data_directives.cpp
+  src/instructions/bit_rewriters.cpp
+  src/instructions/transfer.cpp
+  src/instructions/two_operand.cpp
+  src/operands/bit_operand.cpp
+  src/operands/data_operand.cpp
+  src/io/byte_stream.cpp
+  src/io/text_io.cpp
+)
+add_executable(kestravo_web ${KESTRAVO_WEB_SOURCES})
+target_include_directories(kestravo_web PRIVATE src)
+target_link_options(kestravo_web PRIVATE
+  -sSINGLE_FILE=1 -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createKestravo
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=['_malloc','_free','_kestravo_translate','_kestravo_output','_kestravo_output_size','_kestravo_console','_kestravo_console_size','_kestravo_errors','_kestravo_line_start']"
+  "-sEXPORTED_RUNTIME_METHODS=['HEAPU8']")
+
+find_program(NODE node REQUIRED)
+set(page ${CMAKE_BINARY_DIR}/kestravo.html)
+add_custom_command(OUTPUT ${page}
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/web/assemble.mjs ${CMAKE_SOURCE_DIR}/web/page.html
+          $<TARGET_FILE:kestravo_web> ${page}
+  DEPENDS kestravo_web ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/assemble.mjs)
+add_custom_target(web_page ALL DEPENDS ${page})
+
+# The page in a real browser: Debian's Chromium driven by playwright-core (web/package.json).
+enable_testing()
+set(KESTRAVO_NATIVE "${CMAKE_SOURCE_DIR}/build/kestravo" CACHE FILEPATH "The command-line program to compare with")
+find_program(CHROMIUM NAMES chromium chromium-browser)
+if(CHROMIUM AND EXISTS ${CMAKE_SOURCE_DIR}/web/node_modules/playwright-core)
+  add_test(NAME web_page
+    COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/web/page_test.mjs ${page} ${KESTRAVO_NATIVE} ${CHROMIUM}
+            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_page PROPERTIES TIMEOUT 900)
+else()
+  message(WARNING "web page test left out: needs chromium and web/node_modules (cd web && npm ci)")
+endif()
