@@ -4,7 +4,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,22 +1,6 @@
 # The web page: the translation core built to WebAssembly with emscripten and put, with the
 # page's own script, into one self-contained build-web/kestravo.html (preset "web").
-set(KESTRAVO_WEB_SOURCES
-  web/kestravo_web.cpp
-  src/driver/pass.cpp
-  src/scanner/report.cpp
-  src/scanner/scanner.cpp
-  src/expr/expression.cpp
-  src/instructions/dispatch.cpp
-  src/instructions/data_directives.cpp
-  src/instructions/bit_rewriters.cpp
-  src/instructions/transfer.cpp
-  src/instructions/two_operand.cpp
-  src/operands/bit_operand.cpp
-  src/operands/data_operand.cpp
-  src/io/byte_stream.cpp
-  src/io/text_io.cpp
-)
-add_executable(kestravo_web ${KESTRAVO_WEB_SOURCES})
+add_executable(kestravo_web web/kestravo_web.cpp ${KESTRAVO_TRANSLATION_SOURCES})
 target_include_directories(kestravo_web PRIVATE src)
 target_link_options(kestravo_web PRIVATE
   -sSINGLE_FILE=1 -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createKestravo
