@@ -188,15 +188,11 @@ struct Worker {
   OutputBuffer out;   ///< likewise
 };
 
-/// Translates one file of the batch into its output; the failure message, or empty.
-std::string translateOne(const BatchFile& file, size_t index, Worker& worker, ConsoleOrder& order,
-                         const ParallelSettings* parallel, OutputBuffer* directConsole, std::int64_t& lines,
-                         std::int64_t& errors) {
+/// Translates one file of the batch into its output, its console text going to con; the
+/// failure message, or empty.
+std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
+                         const ParallelSettings* parallel, std::int64_t& lines, std::int64_t& errors) {
   TranslatorState& st = *worker.st;
-  OutputBuffer& con = directConsole != nullptr ? *directConsole : worker.console;
-  con.write(file.input);
-  con.write(" -> ");
-  con.writeLine(file.output);
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
   std::FILE* in = std::fopen(file.input.c_str(), "rb");
@@ -362,15 +358,15 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     Worker& worker = *pool[static_cast<size_t>(w)];
     std::int64_t lines = 0;
     std::int64_t errors = 0;
+    // The one file of a batch on all threads shows its console text at once.
+    OutputBuffer& fileConsole = oneFileOnAllThreads ? con : worker.console;
+    fileConsole.write(files[i].input);
+    fileConsole.write(" -> ");
+    fileConsole.writeLine(files[i].output);
     std::string failure = folderFailures[i];
-    if (failure.empty()) {
-      failure = translateOne(files[i], i, worker, order, oneFileOnAllThreads ? &parallel : nullptr,
-                             oneFileOnAllThreads ? &con : nullptr, lines, errors);
-    } else {
-      worker.console.write(files[i].input);
-      worker.console.write(" -> ");
-      worker.console.writeLine(files[i].output);
-    }
+    if (failure.empty())
+      failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
+                             lines, errors);
     order.finish(i, worker.console, failure, lines, errors);
   };
   if (workers <= 1 || oneFileOnAllThreads) {

@@ -12,6 +12,8 @@ namespace kestravo {
 
 namespace {
 
+static_assert(ChunkSplitter::kSlack >= LineReader::kSlack, "a line reader may look behind a chunk");
+
 /// One chunk on its way: its bytes, where it starts, and what a worker made of it. Aligned,
 /// so that two workers filling the buffers of neighbouring slots never write one cache line.
 struct alignas(128) Slot {

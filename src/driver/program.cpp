@@ -257,18 +257,26 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
   return status;
 }
 
+/// The status of a run that only printed: 0, or a failure to write the console told on err.
+int printed(OutputBuffer& con, std::ostream& err) {
+  if (con.flush()) return kExitOk;
+  if (con.errorNumber() == EPIPE) return kExitBrokenPipe;
+  err << "kestravo: cannot write to the console: " << reasonText(con.errorNumber()) << "\r\n";
+  return kExitFailure;
+}
+
 /// Runs the form the command line asks for on the console given.
 int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
   StreamSink conSink(console.out);
   OutputBuffer con(&conSink);
   if (cl.version) {
     con.writeLine("KESTRAVO " KESTRAVO_VERSION);
-    return con.flush() ? kExitOk : kExitFailure;
+    return printed(con, console.err);
   }
   if (cl.help) {
     for (std::string_view text : kBanner) con.writeLine(text);
     for (std::string_view text : kHelp) con.writeLine(text);
-    return con.flush() ? kExitOk : kExitFailure;
+    return printed(con, console.err);
   }
   if (cl.batch) return translateBatch(cl, console);
   return translateTwoNames(cl, console);
