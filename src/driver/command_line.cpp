@@ -32,8 +32,8 @@ bool takeValue(const std::vector<std::string_view>& args, size_t& k, std::string
   return true;
 }
 
-/// The glued value of arg when it begins with the option: "-j4" or "--jobs=4"; nullopt-like
-/// false when arg is another word.
+/// True when arg is the option, by its short name ("-j", "-j4") or its long one ("--jobs",
+/// "--jobs=4"); glued is then the value written into the same argument, if any.
 bool isOption(std::string_view arg, std::string_view shortName, std::string_view longName, std::string_view& glued) {
   glued = {};
   if (!shortName.empty() && arg.substr(0, shortName.size()) == shortName) {
