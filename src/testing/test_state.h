@@ -14,8 +14,8 @@ struct TestState {
   std::ostringstream outText;
   StreamSink consoleSink{consoleText};
   StreamSink outSink{outText};
-  OutputBuffer console{&consoleSink};
-  OutputBuffer out{&outSink};
+  OutputBuffer console{&consoleSink, 1 << 16};
+  OutputBuffer out{&outSink, 1 << 16};
   std::unique_ptr<TranslatorState> holder = std::make_unique<TranslatorState>();
   TranslatorState& st = *holder;
 

@@ -39,8 +39,12 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
     int readError = 0;
     result.result = translateParallel(t.st, in, *parallel, readError);
   } else {
-    auto reader = std::make_unique<LineReader>(in);
-    result.result = translateFile(t.st, *reader);
+    // One reader per thread, started over for each pass as a batch's threads do: its block
+    // is not allocated and cleared again for every pass.
+    static thread_local MemorySource none{{}};
+    static thread_local LineReader reader(none);
+    reader.restart(in);
+    result.result = translateFile(t.st, reader);
   }
   std::string all = t.fileOutput();
   size_t cut = 0;
