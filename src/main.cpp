@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "io/interruption.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  // Ctrl-C and the like remove the outputs not yet complete before the run ends.
+  kestravo::catchInterruptions();
   std::ios::sync_with_stdio(false);
   std::vector<std::string_view> args(argv + 1, argv + argc);
   kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0, KESTRAVO_ISATTY(2) != 0};

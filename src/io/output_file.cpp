@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,6 +26,29 @@ namespace kestravo {
 namespace {
 
 std::atomic<unsigned> temporaryCount{0};
+
+/// The temporaries that exist, and the lock under which one is created, put in place or
+/// removed, so that an interruption finds each either still a temporary or already gone.
+/// Taken once a file, never a line. Never destroyed: a late thread may still take it.
+std::mutex& temporariesLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::vector<const std::string*>& temporaries() {
+  static auto* names = new std::vector<const std::string*>;
+  return *names;
+}
+
+void forget(const std::string* name) {
+  auto& names = temporaries();
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (names[k] == name) {
+      names[k] = names.back();
+      names.pop_back();
+      return;
+    }
+  }
+}
 
 /// The file that writing through name reaches: name itself, or where its links lead.
 std::string resolveLinks(const std::string& name) {
@@ -86,11 +111,16 @@ bool OutputFile::open(const std::string& name) {
     errorNumber_ = errno;
     return false;
   }
-  const int fd = createTemporary(target_, temporary_);
-  if (fd < 0) {
-    errorNumber_ = errno;
-    temporary_.clear();
-    return false;
+  int fd;
+  {
+    std::lock_guard<std::mutex> lock(temporariesLock());
+    fd = createTemporary(target_, temporary_);
+    if (fd < 0) {
+      errorNumber_ = errno;
+      temporary_.clear();
+      return false;
+    }
+    temporaries().push_back(&temporary_);
   }
 #ifndef _WIN32
   // The translation takes the place of the earlier file, with its permissions.
@@ -108,8 +138,7 @@ bool OutputFile::open(const std::string& name) {
 #else
     ::close(fd);
 #endif
-    std::remove(temporary_.c_str());
-    temporary_.clear();
+    discard();
     return false;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -127,20 +156,32 @@ bool OutputFile::commit() {
     return false;
   }
   if (temporary_.empty()) return true;
-  if (!replaceFile(temporary_, target_)) {
+  {
+    std::lock_guard<std::mutex> lock(temporariesLock());
+    if (replaceFile(temporary_, target_)) {
+      forget(&temporary_);
+      temporary_.clear();
+      return true;
+    }
     errorNumber_ = errno;
-    discard();
-    return false;
   }
-  temporary_.clear();
-  return true;
+  discard();
+  return false;
 }
 
 void OutputFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  if (temporary_.empty()) return;
+  std::lock_guard<std::mutex> lock(temporariesLock());
+  std::remove(temporary_.c_str());
+  forget(&temporary_);
   temporary_.clear();
+}
+
+void removeTemporariesAndHold() {
+  temporariesLock().lock();  // kept: nothing is created or put in place any more
+  for (const std::string* name : temporaries()) std::remove(name->c_str());
 }
 
 }  // namespace kestravo

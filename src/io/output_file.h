@@ -8,7 +8,8 @@ namespace kestravo {
 /// An output file that replaces an earlier one only once it is complete: the bytes go to a
 /// temporary file beside it, renamed over the name at the end. A name that denotes a special
 /// file (a device, a FIFO, a terminal) is written directly, as it cannot be replaced. A link
-/// is followed, so that the file it points to is replaced and the link stays.
+/// is followed, so that the file it points to is replaced and the link stays. Every open
+/// temporary is known to the process, so that an interruption can remove it.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -36,5 +37,10 @@ class OutputFile {
   std::string temporary_;
   int errorNumber_ = 0;
 };
+
+/// Removes the temporary of every OutputFile of this process that is not yet committed, and
+/// keeps any from being created, committed or discarded from then on: for a run that ends
+/// at once because it was interrupted. Outputs committed before stay complete.
+void removeTemporariesAndHold();
 
 }  // namespace kestravo
