@@ -19,18 +19,23 @@ expected=$(printf 'X = %s\r\nY = 16'"'"'F\r\n' "$(head -c 248 /dev/zero | tr '\0
 grep -q $'^Source lines / errors: 2 / 0\r$' console.txt || fail "summary of the 20 MB line"
 
 # A 100 MB source passes in the same few megabytes however many threads translate it, and
-# every number of threads writes the same output.
-if ((cap > 0)) && [[ -x /usr/bin/time ]]; then
-  yes "$(cat "$example")" | head -c 100000000 > many.inp
-  for jobs in 1 2 8; do
+# every number of threads writes the same output. The sanitizer builds, far slower and with
+# memory of their own, check the outputs of a 12 MB source.
+size=100000000
+measure=0
+if ((cap > 0)) && [[ -x /usr/bin/time ]]; then measure=1; else size=12000000; fi
+yes "$(cat "$example")" | head -c "$size" > many.inp
+for jobs in 1 2 8; do
+  if ((measure)); then
     peak=$(/usr/bin/time -f %M "$program" many.inp "many.$jobs" -j "$jobs" 2>&1 > /dev/null | tail -n 1)
     ((peak <= 8192)) || fail "peak resident memory $peak KB with -j $jobs"
-  done
-  cmp -s many.1 many.2 && cmp -s many.1 many.8 || fail "the number of threads changed the output"
-  rm -f many.*
-else
-  echo "peak memory not measured (sanitizer build, or no /usr/bin/time)"
-fi
+  else
+    "$program" many.inp "many.$jobs" -j "$jobs" > /dev/null || fail "exit status $? with -j $jobs"
+  fi
+done
+cmp -s many.1 many.2 && cmp -s many.1 many.8 || fail "the number of threads changed the output"
+((measure)) || echo "peak memory not measured (sanitizer build, or no /usr/bin/time)"
+rm -f many.*
 
 # A file that cannot be read is refused like a missing one (root reads everything).
 if [[ $(id -u) != 0 ]]; then
