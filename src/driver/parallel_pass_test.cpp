@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "testing/random_source.h"
@@ -74,6 +77,94 @@ TEST(ParallelPass, EveryBoundaryCase) {
         expectSameAsSerial(input, options, settings, "pausing, target " + std::to_string(target));
       }
     }
+  }
+}
+
+/// The bytes of data up to failAt, then a failure with the error number given.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(std::string_view data, size_t failAt, int errorNumber)
+      : data_(data.substr(0, failAt)), errorAfter_(errorNumber) {}
+  long read(char* dest, size_t size) override {
+    if (data_.empty()) {
+      errorNumber_ = errorAfter_;
+      return -1;
+    }
+    const size_t n = std::min(size, data_.size());
+    std::memcpy(dest, data_.data(), n);
+    data_.remove_prefix(n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string_view data_;
+  int errorAfter_;
+};
+
+/// Takes the first failAt bytes, then fails with the error number given.
+class FailingSink : public ByteSink {
+ public:
+  FailingSink(size_t failAt, int errorNumber) : room_(failAt), errorAfter_(errorNumber) {}
+  bool write(const char* data, size_t size) override {
+    if (size > room_) {
+      text.append(data, room_);
+      room_ = 0;
+      errorNumber_ = errorAfter_;
+      return false;
+    }
+    text.append(data, size);
+    room_ -= size;
+    return true;
+  }
+  std::string text;
+
+ private:
+  size_t room_;
+  int errorAfter_;
+};
+
+// A source that fails, or an output that fills, anywhere in the input: in the part read
+// before the threads start, in the middle of a chunk on a thread, at a chunk's end. The run
+// reports the failure with the system's error number, whatever the threads, and what it
+// wrote up to then is the start of the complete translation, nothing reordered or lost.
+TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
+  std::mt19937 random(31);
+  std::string input;
+  while (input.size() < 700'000) input += randomSource(random, 400);
+  std::replace(input.begin(), input.end(), '\x1a', 'Z');
+  const PassOutput complete = translateText(input);
+  const std::string translation = complete.header + complete.file;
+  for (int round = 0; round < 24; ++round) {
+    const bool readFails = round % 2 == 0;
+    const size_t failAt = random() % (readFails ? input.size() : translation.size());
+    ParallelSettings settings;
+    settings.workers = static_cast<int>(random() % 5);
+    settings.chunkTarget = std::initializer_list<size_t>{100, 4096, 65536}.begin()[random() % 3];
+    settings.parallelFrom = std::initializer_list<size_t>{0, 200'000}.begin()[random() % 2];
+    TestState t;
+    t.st.inputName = "in.asm";
+    FailingSource failingIn(input, readFails ? failAt : input.size(), EIO);
+    MemorySource wholeIn(input);
+    FailingSink failingOut(readFails ? translation.size() + 1 : failAt, ENOSPC);
+    OutputBuffer out(&failingOut);
+    t.st.outFile = &out;
+    int readError = 0;
+    const PassResult result =
+        translateParallel(t.st, readFails ? static_cast<ByteSource&>(failingIn) : wholeIn, settings, readError);
+    // The last bytes reach the sink at the end, as the program flushes its output.
+    const bool flushed = out.flush();
+    const std::string what = std::string(readFails ? "read" : "write") + " fails at " + std::to_string(failAt) +
+                             ", workers " + std::to_string(settings.workers) + ", chunk " +
+                             std::to_string(settings.chunkTarget);
+    if (readFails) {
+      EXPECT_EQ(result, PassResult::ReadFailed) << what;
+      EXPECT_EQ(readError, EIO) << what;
+    } else {
+      EXPECT_TRUE(result == PassResult::WriteFailed || (result == PassResult::Done && !flushed)) << what;
+      EXPECT_EQ(out.errorNumber(), ENOSPC) << what;
+    }
+    EXPECT_TRUE(translation.compare(0, failingOut.text.size(), failingOut.text) == 0)
+        << "what was written is not the start of the translation: " << what;
   }
 }
 

@@ -137,6 +137,46 @@ TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
   }
 }
 
+// Failures in the middle of a batch, on one thread and on three: a source whose reading fails,
+// an output that outgrows the file size limit (a disk that fills) half way, an output that is
+// a full device. Each is told in command-line order with its reason, the earlier output of
+// its name stays as it was, every other file is translated, and no temporary is left.
+TEST_F(Hostile, FailuresInTheMiddleOfABatch) {
+  std::mt19937 random(17);
+  const std::string small = randomSource(random, 200);
+  std::string large;
+  while (large.size() < 3'000'000) large += randomSource(random, 500);
+  std::replace(large.begin(), large.end(), '\x1a', 'Z');
+  write("a.asm", small);
+  write("c.asm", large);
+  write("d.asm", small);
+  write("e.asm", small);
+  const PassOutput expected = translateText(small);
+  for (const char* jobs : {"1", "3"}) {
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(dir_ / "out");
+    write("out/c.OUT", "earlier output\r\n");
+    fs::create_symlink("/dev/full", dir_ / "out" / "d.OUT");
+    const Outcome r = run(std::string("-o out a.asm /proc/./self/mem c.asm d.asm e.asm -j ") + jobs, 0,
+                          "ulimit -f 1000 && ");
+    EXPECT_EQ(r.status, 2) << jobs;
+    EXPECT_EQ(r.errors,
+              "kestravo: cannot read /proc/./self/mem: Input/output error\r\n"
+              "kestravo: cannot write out/c.OUT: File too large\r\n"
+              "kestravo: cannot write out/d.OUT: No space left on device\r\n"
+              "kestravo: 3 of 5 files not translated\r\n")
+        << jobs;
+    EXPECT_NE(r.console.find("Files / source lines / errors: 2 / "), std::string::npos) << jobs;
+    EXPECT_TRUE(read(dir_ / "out" / "a.OUT") == expected.header + expected.file) << jobs;
+    EXPECT_TRUE(read(dir_ / "out" / "e.OUT") == expected.header + expected.file) << jobs;
+    EXPECT_EQ(read(dir_ / "out" / "c.OUT"), "earlier output\r\n") << jobs;
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "mem.OUT")) << jobs;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "d.OUT")) << jobs;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      EXPECT_NE(entry.path().extension(), ".tmp") << "temporary left: " << entry.path();
+  }
+}
+
 // A reader that closes standard output early ends the run quietly: the signal of a broken
 // pipe, no message, no hang, no temporary.
 TEST_F(Hostile, StandardOutputClosedEarly) {
