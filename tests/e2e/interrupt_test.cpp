@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "testing/random_source.h"
@@ -167,10 +168,15 @@ class Interrupt : public ::testing::Test {
 
   /// Sends the signal and returns how the program ended: the signal number that ended it,
   /// or 1000 + its exit status.
+  /// A program that has not ended a minute later is killed, and its end reported as -1.
   static int stop(pid_t pid, int signal) {
     ::kill(pid, signal);
     int raw = 0;
-    ::waitpid(pid, &raw, 0);
+    if (!waitUntil([&] { return ::waitpid(pid, &raw, WNOHANG) == pid; })) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &raw, 0);
+      return -1;
+    }
     return WIFSIGNALED(raw) ? WTERMSIG(raw) : 1000 + WEXITSTATUS(raw);
   }
 
@@ -189,6 +195,7 @@ TEST_F(Interrupt, LargeRunOnThreads) {
   } const cases[] = {{SIGINT, "SIGINT", "4"}, {SIGTERM, "SIGTERM", "2"}, {SIGHUP, "SIGHUP", "1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(temporaries().empty());  // a temporary left before would be taken for this run's
     write("out.res", "earlier output\r\n");
     fs::remove(dir_ / "in.pipe");
     PipeFeeder feeder(dir_ / "in.pipe", data);
@@ -208,7 +215,7 @@ TEST_F(Interrupt, BatchInTheMiddle) {
   std::mt19937 random(3);
   const std::string sources[] = {randomSource(random, 300), randomSource(random, 3000), "",
                                  randomSource(random, 200), randomSource(random, 50)};
-  for (const char* jobs : {"1", "3"}) {
+  for (const auto& [jobs, signal, name] : {std::tuple{"1", SIGTERM, "SIGTERM"}, std::tuple{"3", SIGINT, "SIGINT"}}) {
     SCOPED_TRACE(jobs);
     fs::remove_all(dir_ / "src");
     fs::remove_all(dir_ / "out");
@@ -224,9 +231,8 @@ TEST_F(Interrupt, BatchInTheMiddle) {
     PipeFeeder feeder(dir_ / "src/f2.asm", piped);
     const pid_t pid = start(args);
     ASSERT_TRUE(waitForTemporary(translatedSize(piped) / 2));
-    EXPECT_EQ(stop(pid, SIGTERM), SIGTERM);
-    const std::string errors = readFile(dir_ / "errors.txt");
-    EXPECT_EQ(errors, "kestravo: interrupted by SIGTERM\r\n");
+    EXPECT_EQ(stop(pid, signal), signal);
+    EXPECT_EQ(readFile(dir_ / "errors.txt"), std::string("kestravo: interrupted by ") + name + "\r\n");
     EXPECT_TRUE(temporaries().empty());
     for (int k = 0; k < 5; ++k) {
       const std::string output = readFile(dir_ / ("out/f" + std::to_string(k) + ".OUT"));
@@ -251,6 +257,7 @@ TEST_F(Interrupt, BatchInTheMiddle) {
 // that runs the program stops too.
 TEST_F(Interrupt, ShellSeesTheSignal) {
   for (const auto& [signal, status] : {std::pair{SIGINT, "130"}, std::pair{SIGTERM, "143"}}) {
+    ASSERT_TRUE(temporaries().empty());  // a temporary left before would be taken for this run's
     write("out.res", "earlier output\r\n");
     fs::remove(dir_ / "in.pipe");
     const std::string data = largeSource(6, 600'000);
@@ -264,9 +271,9 @@ TEST_F(Interrupt, ShellSeesTheSignal) {
       // The temporary's name holds the program's process number.
       const std::string name = temporaries().front().filename().string();
       ::kill(std::stoi(name.substr(name.find("kestravo-") + 9)), signal);
-    } else {
-      feeder.release();
     }
+    // A program that does not end by the signal ends with its input, rather than hang here.
+    if (!started || !waitUntil([&] { return !readFile(dir_ / "status.txt").empty(); })) feeder.release();
     shell.join();
     ASSERT_TRUE(started);
     EXPECT_EQ(readFile(dir_ / "status.txt"), std::string(status) + "\n");
