@@ -37,6 +37,6 @@ echo "campaign: $total executions in $jobs runs of $hours h"
 rm -rf campaign/merged && mkdir campaign/merged
 "$fuzzer" -set_cover_merge=1 -max_len=1024 campaign/merged fuzz/corpus campaign/corpus > campaign/merge.log 2>&1
 rm -rf fuzz/corpus && mv campaign/merged fuzz/corpus
-echo "fuzz/corpus: $(ls fuzz/corpus | wc -l) inputs, $(du -sh fuzz/corpus | cut -f1)"
+echo "fuzz/corpus: $(ls fuzz/corpus | wc -l) inputs, $(cat fuzz/corpus/* | wc -c) bytes"
 ls campaign/crash-* campaign/leak-* campaign/timeout-* campaign/oom-* 2> /dev/null && status=1
 exit "$status"
