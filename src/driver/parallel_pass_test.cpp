@@ -129,9 +129,7 @@ class FailingSink : public ByteSink {
 // wrote up to then is the start of the complete translation, nothing reordered or lost.
 TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
   std::mt19937 random(31);
-  std::string input;
-  while (input.size() < 700'000) input += randomSource(random, 400);
-  std::replace(input.begin(), input.end(), '\x1a', 'Z');
+  const std::string input = randomSourceOfSize(random, 700'000);
   const PassOutput complete = translateText(input);
   const std::string translation = complete.header + complete.file;
   for (int round = 0; round < 24; ++round) {

@@ -41,4 +41,13 @@ inline std::string randomSource(std::mt19937& random, int lines) {
   return text;
 }
 
+/// Random sources joined to at least `size` bytes, without Ctrl-Z, so that all of it is read.
+inline std::string randomSourceOfSize(std::mt19937& random, size_t size) {
+  std::string text;
+  while (text.size() < size) text += randomSource(random, 500);
+  for (char& c : text)
+    if (c == '\x1a') c = 'Z';
+  return text;
+}
+
 }  // namespace kestravo

@@ -122,9 +122,7 @@ TEST_F(Hostile, HundredMegabyteLineInFlatMemory) {
 // no temporary is left.
 TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
   std::mt19937 random(9);
-  std::string data;
-  while (data.size() < 6'000'000) data += randomSource(random, 500);
-  std::replace(data.begin(), data.end(), '\x1a', 'Z');  // no Ctrl-Z: the whole source is read
+  const std::string data = randomSourceOfSize(random, 6'000'000);
   write("in.src", data);
   write("out.res", "earlier output\r\n");
   for (const char* jobs : {"1", "2"}) {
@@ -144,9 +142,7 @@ TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
 TEST_F(Hostile, FailuresInTheMiddleOfABatch) {
   std::mt19937 random(17);
   const std::string small = randomSource(random, 200);
-  std::string large;
-  while (large.size() < 3'000'000) large += randomSource(random, 500);
-  std::replace(large.begin(), large.end(), '\x1a', 'Z');
+  const std::string large = randomSourceOfSize(random, 3'000'000);
   write("a.asm", small);
   write("c.asm", large);
   write("d.asm", small);

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -36,13 +35,10 @@ std::string readFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-/// A source of several megabytes without Ctrl-Z, so that all of it is read.
+/// A source of the size given, from its own seed, without Ctrl-Z.
 std::string largeSource(unsigned seed, size_t size) {
   std::mt19937 random(seed);
-  std::string data;
-  while (data.size() < size) data += randomSource(random, 500);
-  std::replace(data.begin(), data.end(), '\x1a', 'Z');
-  return data;
+  return randomSourceOfSize(random, size);
 }
 
 /// The size of the translation of data.
