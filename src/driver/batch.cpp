@@ -385,11 +385,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   con.writeNumber(order.errors());
   con.write("\r\n");
   con.flush();
-  if (conSink.failed()) {
-    if (conSink.errorNumber() == EPIPE) return kExitBrokenPipe;
-    console.err << "kestravo: cannot write to the console: " << reasonText(conSink.errorNumber()) << "\r\n";
-    return kExitFailure;
-  }
+  if (conSink.failed()) return consoleFailed(conSink.errorNumber(), console.err);
   if (order.failed() > 0) {
     console.err << "kestravo: " << order.failed() << " of " << files.size() << " files not translated\r\n";
     console.err.flush();

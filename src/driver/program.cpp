@@ -259,10 +259,7 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
 
 /// The status of a run that only printed: 0, or a failure to write the console told on err.
 int printed(OutputBuffer& con, std::ostream& err) {
-  if (con.flush()) return kExitOk;
-  if (con.errorNumber() == EPIPE) return kExitBrokenPipe;
-  err << "kestravo: cannot write to the console: " << reasonText(con.errorNumber()) << "\r\n";
-  return kExitFailure;
+  return con.flush() ? kExitOk : consoleFailed(con.errorNumber(), err);
 }
 
 /// Runs the form the command line asks for on the console given.
@@ -286,6 +283,12 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
 
 std::string reasonText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
+}
+
+int consoleFailed(int errorNumber, std::ostream& err) {
+  if (errorNumber == EPIPE) return kExitBrokenPipe;
+  err << "kestravo: cannot write to the console: " << reasonText(errorNumber) << "\r\n";
+  return kExitFailure;
 }
 
 int workerCount(int jobs) {

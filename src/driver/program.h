@@ -28,6 +28,10 @@ constexpr int kExitBrokenPipe = 141;
 /// The system's text for an error number; a general one for 0.
 std::string reasonText(int errorNumber);
 
+/// The status of a run whose console could not be written: quiet for a reader that has gone
+/// away, else told on err with the reason.
+int consoleFailed(int errorNumber, std::ostream& err);
+
 /// The number of threads to translate with: jobs, or one for each core when jobs is 0.
 int workerCount(int jobs);
 
