@@ -14,7 +14,7 @@ constexpr int kStarEvery = 100;
 
 /// Room an output must have before a line is translated: no line writes more, to the file or
 /// (besides the input's name) to the console.
-constexpr size_t kLineOutputRoom = 32 * 1024;
+constexpr size_t kLineOutputRoom = OutputBuffer::kLineRoom;
 
 /// Writes the CALM header and translates every line of the input into st.outFile.
 PassResult translateFile(TranslatorState& st, LineReader& in);

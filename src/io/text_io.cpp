@@ -111,10 +111,11 @@ void OutputBuffer::flushBuffer() {
   used_ = 0;
 }
 
-bool OutputBuffer::drain(size_t room) {
+bool OutputBuffer::drain() {
   if (out_ == nullptr) return false;
   flushBuffer();
-  return room <= capacity_ || failed_;
+  // Past the capacity, writes go to the sink in pieces: the room is there, if not in one block.
+  return true;
 }
 
 void OutputBuffer::writeSlow(std::string_view text) {

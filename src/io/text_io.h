@@ -73,8 +73,12 @@ class LineReader {
 class OutputBuffer {
  public:
   static constexpr size_t kDefaultCapacity = 1 << 17;
+  /// The room a writer may ask for at once (reserve): no translated line writes more. Every
+  /// buffer holds at least this much, so that a buffer with a sink can always make it.
+  static constexpr size_t kLineRoom = 32 * 1024;
+  /// A capacity below kLineRoom is raised to it.
   explicit OutputBuffer(ByteSink* out, size_t capacity = kDefaultCapacity)
-      : out_(out), capacity_(capacity), buf_(new char[capacity]) {}
+      : out_(out), capacity_(capacity > kLineRoom ? capacity : kLineRoom), buf_(new char[capacity_]) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -111,11 +115,12 @@ class OutputBuffer {
   /// Hands everything buffered to the sink and flushes it; false on failure. Without a sink
   /// it keeps the bytes and only tells whether a write has failed.
   bool flush();
-  /// Makes sure that `room` more bytes fit: hands the buffer to the sink if they do not.
-  /// False when they do not fit and there is no sink to hand them to.
+  /// Makes sure that `room` more bytes fit: hands the buffer to the sink if they do not (with
+  /// a sink, room larger than the capacity goes to the sink in pieces). False when they do
+  /// not fit and there is no sink to hand them to.
   bool reserve(size_t room) {
     if (capacity_ - used_ >= room) return true;
-    return drain(room);
+    return drain();
   }
   /// The bytes buffered and not yet handed on.
   std::string_view buffered() const { return {buf_.get(), used_}; }
@@ -138,7 +143,7 @@ class OutputBuffer {
   void fail(int errorNumber);
   void writeSlow(std::string_view text);
   void flushBuffer();
-  bool drain(size_t room);
+  bool drain();
 
   ByteSink* out_;
   size_t capacity_;

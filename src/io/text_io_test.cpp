@@ -105,5 +105,19 @@ TEST(OutputBuffer, WritesEverythingInOrder) {
   EXPECT_EQ(out.str(), "first\r\n" + big + "!-42");
 }
 
+// A buffer asked to be smaller than the room of one line still has that room: with a sink
+// it can always make room for a line, so that a pass never stops half way for want of it.
+TEST(OutputBuffer, AlwaysHoldsTheRoomOfOneLine) {
+  std::ostringstream out;
+  StreamSink sink(out);
+  for (size_t capacity : {size_t{0}, size_t{16}, OutputBuffer::kLineRoom - 1}) {
+    auto buf = std::make_unique<OutputBuffer>(&sink, capacity);
+    buf->write("x");
+    EXPECT_TRUE(buf->reserve(OutputBuffer::kLineRoom)) << capacity;
+    auto alone = std::make_unique<OutputBuffer>(nullptr, capacity);
+    EXPECT_TRUE(alone->reserve(OutputBuffer::kLineRoom)) << capacity;
+  }
+}
+
 }  // namespace
 }  // namespace kestravo
