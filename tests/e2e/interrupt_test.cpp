@@ -12,9 +12,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -23,17 +22,13 @@
 #include <vector>
 
 #include "testing/random_source.h"
+#include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 /// A source of the size given, from its own seed, without Ctrl-Z.
 std::string largeSource(unsigned seed, size_t size) {
@@ -93,17 +88,13 @@ class Interrupt : public ::testing::Test {
   void SetUp() override {
     // The feeders write into pipes whose reader is killed: that must be a failed write here.
     std::signal(SIGPIPE, SIG_IGN);
-    dir_ = fs::temp_directory_path() / ("kestravo-interrupt-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_ = std::make_unique<ScratchFolder>(std::string("interrupt-") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = scratch_->path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { scratch_.reset(); }
 
-  void write(const fs::path& name, const std::string& data) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << data;
-  }
+  void write(const fs::path& name, const std::string& data) { scratch_->write(name, data); }
 
   /// Starts the program in the test folder with the signals at their defaults, as a shell
   /// starts a command in the foreground; console to console.txt and errors.txt.
@@ -176,6 +167,7 @@ class Interrupt : public ::testing::Test {
     return WIFSIGNALED(raw) ? WTERMSIG(raw) : 1000 + WEXITSTATUS(raw);
   }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   fs::path dir_;
 };
 

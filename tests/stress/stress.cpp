@@ -6,7 +6,6 @@
 //
 // Round k runs from seed + k alone, so a failing round is run again by itself with
 // --seed <its seed> --rounds 1.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,6 +20,7 @@
 
 #include "driver/program.h"
 #include "testing/random_source.h"
+#include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -65,11 +63,6 @@ std::string checkChunks(std::mt19937& random) {
   if (parallel.lines != serial.lines || parallel.errors != serial.errors) return "counts differ" + where;
   if (parallel.result != serial.result) return "result differs" + where;
   return {};
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct ProgramRun {
@@ -125,9 +118,8 @@ std::string checkBatch(std::mt19937& random, const fs::path& dir) {
     char file[32];
     std::snprintf(file, sizeof file, "f%d.asm", k);
     name /= file;
-    fs::create_directories(name.parent_path());
     const int lines = random() % 20 == 0 ? 150000 : static_cast<int>(spreadSize(random, 2000));
-    std::ofstream(name, std::ios::binary) << randomSource(random, lines);
+    writeFile(name, randomSource(random, lines));
     inputs.push_back(name.string());
   }
   if (random() % 2) inputs = {(dir / "src").string()};  // the folder instead of its files
@@ -152,10 +144,9 @@ std::string checkBatch(std::mt19937& random, const fs::path& dir) {
 /// One file over 4 MB, so that the threads share it from its first line, against one thread.
 std::string checkLargeFile(std::mt19937& random, const fs::path& dir) {
   fs::remove_all(dir);
-  fs::create_directories(dir);
   std::string data;
   while (data.size() < 4'300'000) data += randomSource(random, 2000);
-  std::ofstream(dir / "in.asm", std::ios::binary) << data;
+  writeFile(dir / "in.asm", data);
   std::vector<std::string> switches;
   if (random() % 2) switches.push_back("/L");
   if (random() % 3 == 0) switches.push_back("/D");
@@ -186,7 +177,8 @@ int stress(int argc, char** argv) {
     }
   }
   if (rounds == 0 && seconds == 0) rounds = 20;
-  const fs::path dir = fs::temp_directory_path() / ("kestravo-stress-" + std::to_string(::getpid()));
+  const ScratchFolder scratch("stress");
+  const fs::path& dir = scratch.path();
   const auto start = std::chrono::steady_clock::now();
   long done = 0;
   int failures = 0;
@@ -203,7 +195,6 @@ int stress(int argc, char** argv) {
                    seed + static_cast<unsigned long>(k));
     }
   }
-  fs::remove_all(dir);
   std::printf("stress: %ld rounds from seed %lu, %d failed\n", done, seed, failures);
   return failures == 0 ? 0 : 1;
 }
