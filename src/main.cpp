@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,14 @@ int main(int argc, char** argv) {
 #endif
   // Ctrl-C and the like remove the outputs not yet complete before the run ends.
   kestravo::catchInterruptions();
-  std::ios::sync_with_stdio(false);
-  std::vector<std::string_view> args(argv + 1, argv + argc);
+  try {
+    // Gives the C++ streams buffers of their own, which a memory cap may refuse.
+    std::ios::sync_with_stdio(false);
+  } catch (const std::bad_alloc&) {
+    std::fputs("kestravo: out of memory\r\n", stderr);
+    return kestravo::kExitFailure;
+  }
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
   kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0, KESTRAVO_ISATTY(2) != 0};
   const int status = kestravo::runProgram(args, console);
 #ifndef _WIN32

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <utility>
@@ -33,6 +34,8 @@ namespace fs = std::filesystem;
 constexpr int kMostBatchWorkers = 64;
 /// Console text of finished files that may wait for its turn; a file with more waits itself.
 constexpr size_t kPendingConsoleLimit = 1 << 20;
+/// Memory that the files of a batch need besides the workers: streams, names, messages.
+constexpr size_t kFilesRoom = 256 * 1024;
 /// Console text of one file held before it must wait for its turn to be shown.
 constexpr size_t kFileConsoleCapacity = 64 * 1024;
 
@@ -104,10 +107,14 @@ class ConsoleOrder {
     }
     const std::string_view shown = text.buffered();
     if (turn_ != file && pendingBytes_ + shown.size() + failure.size() <= kPendingConsoleLimit) {
-      pending_[file] = {true, std::string(shown), failure};
-      pendingBytes_ += shown.size() + failure.size();
-      text.clear();
-      return;
+      try {
+        pending_[file] = {true, std::string(shown), failure};
+        pendingBytes_ += shown.size() + failure.size();
+        text.clear();
+        return;
+      } catch (const std::bad_alloc&) {
+        pending_[file] = Pending{};  // no room to keep it: wait for the turn instead
+      }
     }
     turnChanged_.wait(lock, [&] { return turn_ == file; });
     show(shown, failure);
@@ -348,7 +355,6 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   const int workers = static_cast<int>(std::min<size_t>(
       static_cast<size_t>(std::min(workerCount(cl.jobs), kMostBatchWorkers)), std::max<size_t>(files.size(), 1)));
   std::vector<std::unique_ptr<Worker>> pool;
-  for (int w = 0; w < workers; ++w) pool.push_back(std::make_unique<Worker>(config, consoleCapacity));
   // A batch of one file uses the threads on that file's chunks, its console shown directly.
   ParallelSettings parallel;
   parallel.workers = workerCount(cl.jobs);
@@ -363,18 +369,52 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     fileConsole.write(files[i].input);
     fileConsole.write(" -> ");
     fileConsole.writeLine(files[i].output);
-    std::string failure = folderFailures[i];
-    if (failure.empty())
-      failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
-                             lines, errors);
+    std::string failure;
+    try {
+      failure = folderFailures[i];
+      if (failure.empty())
+        failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
+                               lines, errors);
+    } catch (const std::bad_alloc&) {
+      // The file's temporary is gone; the other files go on.
+      try {
+        failure = "cannot translate " + files[i].input + ": out of memory";
+      } catch (const std::bad_alloc&) {
+        failure = "out of memory";  // short enough to need no allocation
+      }
+    }
     order.finish(i, worker.console, failure, lines, errors);
   };
-  if (workers <= 1 || oneFileOnAllThreads) {
+  // As many threads as memory allows, and at least one. First a worker for each, as long as
+  // they fit; then room for what the files need besides (streams, names, messages) is held
+  // while the threads start, so that their stacks cannot take it, or one worker fewer leaves
+  // it. A thread that cannot be started leaves its worker unused.
+  try {
+    pool.reserve(static_cast<size_t>(workers));
+    while (pool.size() < static_cast<size_t>(workers)) pool.push_back(std::make_unique<Worker>(config, consoleCapacity));
+  } catch (const std::bad_alloc&) {
+    if (pool.empty()) throw;
+  }
+  std::unique_ptr<WorkerPool> threads;
+  if (pool.size() > 1 && !oneFileOnAllThreads) {
+    void* filesRoom = nullptr;
+    try {
+      filesRoom = ::operator new(kFilesRoom);
+    } catch (const std::bad_alloc&) {
+      pool.pop_back();
+    }
+    try {
+      if (pool.size() > 1) threads = std::make_unique<WorkerPool>(static_cast<int>(pool.size()), files.size(), job);
+    } catch (const std::bad_alloc&) {
+      // No room for the pool: the files are translated here, one after the other.
+    }
+    ::operator delete(filesRoom);
+  }
+  if (threads == nullptr) {
     for (size_t i = 0; i < files.size(); ++i) job(i, 0);
   } else {
-    WorkerPool threads(workers, files.size(), job);
-    for (size_t i = 0; i < files.size(); ++i) threads.submit(i);
-    for (size_t i = 0; i < files.size(); ++i) threads.waitDone(i);
+    for (size_t i = 0; i < files.size(); ++i) threads->submit(i);
+    for (size_t i = 0; i < files.size(); ++i) threads->waitDone(i);
   }
 
   con.write("Files / source lines / errors: ");

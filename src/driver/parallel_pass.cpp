@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "io/chunking.h"
@@ -98,12 +99,24 @@ PassResult putInOrder(TranslatorState& st, Slot& slot) {
 
 PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
                              int& readError) {
-  writeHeader(st);
   const int workers = std::clamp(settings.workers, 0, ParallelSettings::kMostWorkers);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
-  ChunkSplitter splitter(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
+  std::unique_ptr<ChunkSplitter> splitterHolder;
   std::vector<std::unique_ptr<Slot>> slots;
-  slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+  try {
+    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
+    slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+  } catch (const std::bad_alloc&) {
+    // Not even one chunk fits: the plain pass needs less.
+    splitterHolder.reset();
+    slots.clear();
+    LineReader reader(in);
+    const PassResult result = translateFile(st, reader);
+    readError = reader.errorNumber();
+    return result;
+  }
+  ChunkSplitter& splitter = *splitterHolder;
+  writeHeader(st);
   const auto readFailed = [&] {
     readError = splitter.errorNumber();
     return PassResult::ReadFailed;
@@ -114,23 +127,62 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     return slot.length;
   };
 
+  // Translates chunks here, one by one, until the input ends, or with `untilThreads` until
+  // the threads are worth starting: then `threadsDue` is set and slot 0 holds the next chunk.
+  // `pending`: slot 0 holds a chunk not yet translated.
+  bool threadsDue = false;
+  const auto translateHere = [&](bool untilThreads, bool pending) {
+    Slot& slot = *slots[0];
+    for (size_t done = 0;; pending = false) {
+      if (!pending) {
+        if (fill(slot) == 0) return splitter.failed() ? readFailed() : PassResult::Done;
+        if (untilThreads && done >= settings.parallelFrom && !splitter.atEnd()) {
+          threadsDue = true;
+          return PassResult::Done;
+        }
+      }
+      LineReader reader(slot.text.get(), slot.length);
+      const PassResult result = translateLines(st, reader);
+      if (result != PassResult::Done) return result;
+      done += slot.length;
+      if (splitter.atEnd()) return splitter.failed() ? readFailed() : PassResult::Done;
+    }
+  };
   // The start of the input, or all of a small one, is translated here.
-  Slot& first = *slots[0];
-  for (size_t done = 0;;) {
-    if (fill(first) == 0) return splitter.failed() ? readFailed() : PassResult::Done;
-    if (done >= settings.parallelFrom && !splitter.atEnd()) break;
-    LineReader reader(first.text.get(), first.length);
-    const PassResult result = translateLines(st, reader);
-    if (result != PassResult::Done) return result;
-    done += first.length;
-    if (splitter.atEnd()) return splitter.failed() ? readFailed() : PassResult::Done;
-  }
+  if (const PassResult result = translateHere(true, false); result != PassResult::Done || !threadsDue) return result;
 
-  const size_t slotCount = static_cast<size_t>(workers) + 2;
-  while (slots.size() < slotCount) slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+  // As many threads as memory allows: each needs a state and a slot, and the writer two more
+  // slots. When not even one fits, the rest is translated here.
+  int threads = workers;
   std::vector<std::unique_ptr<TranslatorState>> states;
-  for (int w = 0; w < std::max(workers, 1); ++w) states.push_back(std::make_unique<TranslatorState>(st));
-  WorkerPool pool(workers, slotCount, [&](size_t job, int worker) { translateChunk(*states[worker], *slots[job]); });
+  std::unique_ptr<WorkerPool> poolHolder;
+  try {
+    slots.reserve(static_cast<size_t>(workers) + 2);
+    states.reserve(static_cast<size_t>(std::max(workers, 1)));
+    while (slots.size() < static_cast<size_t>(workers) + 2) {
+      if (states.size() < static_cast<size_t>(std::max(workers, 1))) states.push_back(std::make_unique<TranslatorState>(st));
+      slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+    }
+  } catch (const std::bad_alloc&) {
+    threads = static_cast<int>(std::min(states.size(), slots.size() >= 2 ? slots.size() - 2 : 0));
+  }
+  const size_t slotCount = static_cast<size_t>(threads) + 2;
+  if (threads > 0 || (workers == 0 && slots.size() == slotCount && !states.empty())) {
+    slots.resize(slotCount);
+    states.resize(static_cast<size_t>(std::max(threads, 1)));
+    try {
+      poolHolder = std::make_unique<WorkerPool>(threads, slotCount, [&](size_t job, int worker) {
+        translateChunk(*states[static_cast<size_t>(worker)], *slots[job]);
+      });
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  if (poolHolder == nullptr) {
+    slots.resize(1);
+    states.clear();
+    return translateHere(false, true);
+  }
+  WorkerPool& pool = *poolHolder;
 
   std::int64_t nextLine = st.lineCount;
   const auto submit = [&](size_t k) {

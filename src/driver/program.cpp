@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -87,6 +88,18 @@ struct Run {
     io.err << "kestravo: " << message;
     if (errorNumber >= 0) io.err << ": " << reasonText(errorNumber);
     io.err << "\r\n";
+    io.err.flush();
+    return kExitFailure;
+  }
+
+  /// Ends the run that memory ran out for, as fail does.
+  int outOfMemory() {
+    outFile.discard();
+    con.flush();
+    // Written piece by piece: nothing is allocated for the message.
+    io.err << "kestravo: ";
+    if (!inName.empty()) io.err << "cannot translate " << inName << ": ";
+    io.err << "out of memory\r\n";
     io.err.flush();
     return kExitFailure;
   }
@@ -183,8 +196,7 @@ OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
   return OpenResult::Open;
 }
 
-int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
-  auto run = std::make_unique<Run>(console);
+int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   OutputBuffer& con = run->con;
   for (std::string_view text : kBanner) con.writeLine(text);
 
@@ -257,6 +269,17 @@ int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
   return status;
 }
 
+int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
+  std::unique_ptr<Run> run;
+  try {
+    run = std::make_unique<Run>(console);
+    return translateRun(run.get(), cl, console);
+  } catch (const std::bad_alloc&) {
+    if (run == nullptr) return outOfMemory(console.err);
+    return run->outOfMemory();
+  }
+}
+
 /// The status of a run that only printed: 0, or a failure to write the console told on err.
 int printed(OutputBuffer& con, std::ostream& err) {
   return con.flush() ? kExitOk : consoleFailed(con.errorNumber(), err);
@@ -279,10 +302,30 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
   return translateTwoNames(cl, console);
 }
 
+/// Runs the program on the arguments; throws std::bad_alloc when memory runs out.
+int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams console) {
+  const CommandLine cl = parseCommandLine(args);
+  if (!cl.usageError.empty()) {
+    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
+    console.err.flush();
+    return kExitFailure;
+  }
+  // With the translation on standard output, everything else goes to the error stream.
+  if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
+    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
+  return runProgramOn(cl, console);
+}
+
 }  // namespace
 
 std::string reasonText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
+}
+
+int outOfMemory(std::ostream& err) {
+  err << "kestravo: out of memory\r\n";
+  err.flush();
+  return kExitFailure;
 }
 
 int consoleFailed(int errorNumber, std::ostream& err) {
@@ -298,16 +341,12 @@ int workerCount(int jobs) {
 }
 
 int runProgram(const std::vector<std::string_view>& args, ConsoleStreams console) {
-  const CommandLine cl = parseCommandLine(args);
-  if (!cl.usageError.empty()) {
-    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
-    console.err.flush();
-    return kExitFailure;
+  try {
+    return runCommandLine(args, console);
+  } catch (const std::bad_alloc&) {
+    // What was being written is gone with its temporary; earlier outputs stay as they were.
+    return outOfMemory(console.err);
   }
-  // With the translation on standard output, everything else goes to the error stream.
-  if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
-    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
-  return runProgramOn(cl, console);
 }
 
 }  // namespace kestravo

@@ -114,6 +114,8 @@ bool OutputFile::open(const std::string& name) {
   int fd;
   {
     std::lock_guard<std::mutex> lock(temporariesLock());
+    // Room in the list first: once the temporary exists, nothing may fail for want of memory.
+    temporaries().reserve(temporaries().size() + 1);
     fd = createTemporary(target_, temporary_);
     if (fd < 0) {
       errorNumber_ = errno;

@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz/properties.h"
 #include "testing/random_source.h"
+#include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -32,20 +35,13 @@ struct Outcome {
 class Hostile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kestravo-hostile-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_ = std::make_unique<ScratchFolder>(std::string("hostile-") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = scratch_->path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { scratch_.reset(); }
 
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void write(const std::string& name, const std::string& data) {
-    std::ofstream(dir_ / name, std::ios::binary) << data;
-  }
+  void write(const std::string& name, const std::string& data) { scratch_->write(name, data); }
 
   /// Runs the program in the test folder; `limit` caps its address space in KiB (0: none).
   Outcome run(const std::string& args, long limit = 0, const std::string& shellLimits = "") {
@@ -56,9 +52,9 @@ class Hostile : public ::testing::Test {
     Outcome r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.console = read(dir_ / "console.txt");
-    r.errors = read(dir_ / "errors.txt");
-    r.output = read(dir_ / "out.res");
+    r.console = readFile(dir_ / "console.txt");
+    r.errors = readFile(dir_ / "errors.txt");
+    r.output = readFile(dir_ / "out.res");
     return r;
   }
 
@@ -75,6 +71,7 @@ class Hostile : public ::testing::Test {
     return r;
   }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   fs::path dir_;
 };
 
@@ -135,6 +132,87 @@ TEST_F(Hostile, DiskFullHalfWayKeepsTheEarlierOutput) {
   }
 }
 
+// Memory running out, through the whole range of address-space caps from the least under
+// which the program starts at all up by 4 MB: on 1 and 8 threads, in the two-name form (a
+// source large enough to be shared among threads) and in a batch. Every run either
+// translates everything exactly or says that memory ran out, with status 2; an output that
+// was not translated keeps its earlier bytes, and no temporary is left. Where one thread
+// fits with a megabyte to spare, eight threads must fit too: they fall back to fewer.
+TEST_F(Hostile, OutOfMemoryIsReportedAndCleanedUp) {
+  if (KESTRAVO_MEMORY_CAP == 0) GTEST_SKIP() << "the sanitizers need far more address space";
+  std::mt19937 random(31);
+  const std::string large = randomSourceOfSize(random, 4'400'000);
+  const std::string small = randomSource(random, 3000);
+  write("in.src", large);
+  write("src/a.asm", small);
+  write("src/big.asm", large);
+  write("src/sub/b.asm", small);
+  const PassOutput expectedLarge = translateText(large);
+  const PassOutput expectedSmall = translateText(small);
+  const std::string earlier = "earlier output\r\n";
+  const std::vector<std::pair<std::string, const PassOutput*>> batchOutputs = {
+      {"out/a.OUT", &expectedSmall}, {"out/big.OUT", &expectedLarge}, {"out/sub/b.OUT", &expectedSmall}};
+
+  long start = 0;
+  for (long cap = 3072; cap <= 32768 && start == 0; cap += 128)
+    if (run("--version", cap).status == 0) start = cap;
+  ASSERT_NE(start, 0) << "the program did not start under any cap";
+
+  struct Form {
+    const char* name;
+    std::string args;
+    long leastFit = 0;  ///< the least cap under which it translated everything
+    bool reported = false;
+  };
+  Form forms[] = {{"two names, -j 1", "in.src out.res -j 1"},
+                  {"two names, -j 8", "in.src out.res -j 8"},
+                  {"batch, -j 1", "-o out src -j 1"},
+                  {"batch, -j 8", "-o out src -j 8"}};
+  for (long cap = start; cap <= start + 4096; cap += 256) {
+    for (Form& form : forms) {
+      const std::string where = std::string(form.name) + " under " + std::to_string(cap) + " KiB";
+      const bool batch = form.args[0] == '-';
+      write("out.res", earlier);
+      for (const auto& [name, expected] : batchOutputs) write(name, earlier);
+      const Outcome r = run(form.args, cap);
+      ASSERT_TRUE(r.status == 0 || r.status == 2) << where << ": status " << r.status << "\n" << r.errors;
+      if (r.status == 0) {
+        EXPECT_EQ(r.errors, "") << where;
+        if (form.leastFit == 0) form.leastFit = cap;
+      } else {
+        form.reported = true;
+        std::istringstream lines(r.errors);
+        for (std::string line; std::getline(lines, line);) {
+          const bool told = line.rfind("kestravo: ", 0) == 0 &&
+                            (line.find("out of memory\r") != std::string::npos || line.find("files not translated\r") != std::string::npos);
+          EXPECT_TRUE(told) << where << ": " << line;
+        }
+      }
+      if (!batch) {
+        const std::string whole = expectedLarge.header + expectedLarge.file;
+        EXPECT_TRUE(r.output == (r.status == 0 ? whole : earlier)) << where;
+      } else {
+        for (const auto& [name, expected] : batchOutputs) {
+          const std::string output = readFile(dir_ / name);
+          EXPECT_TRUE(output == expected->header + expected->file || (r.status == 2 && output == earlier))
+              << where << ": " << name;
+        }
+      }
+      for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".tmp") << where << ": temporary left: " << entry.path();
+      // Eight threads fall back to fewer: with a megabyte more than one thread needs, they fit.
+      const Form& single = batch ? forms[2] : forms[0];
+      if (&form != &single && single.leastFit != 0 && cap >= single.leastFit + 1024) {
+        EXPECT_EQ(r.status, 0) << where << ": one thread fits from " << single.leastFit << " KiB";
+      }
+    }
+  }
+  for (const Form& form : forms) {
+    EXPECT_TRUE(form.reported) << form.name << ": no cap was tight enough to run out";
+    EXPECT_NE(form.leastFit, 0) << form.name << ": no cap was wide enough to translate";
+  }
+}
+
 // Failures in the middle of a batch, on one thread and on three: a source whose reading fails,
 // an output that outgrows the file size limit (a disk that fills) half way, an output that is
 // a full device. Each is told in command-line order with its reason, the earlier output of
@@ -163,9 +241,9 @@ TEST_F(Hostile, FailuresInTheMiddleOfABatch) {
               "kestravo: 3 of 5 files not translated\r\n")
         << jobs;
     EXPECT_NE(r.console.find("Files / source lines / errors: 2 / "), std::string::npos) << jobs;
-    EXPECT_TRUE(read(dir_ / "out" / "a.OUT") == expected.header + expected.file) << jobs;
-    EXPECT_TRUE(read(dir_ / "out" / "e.OUT") == expected.header + expected.file) << jobs;
-    EXPECT_EQ(read(dir_ / "out" / "c.OUT"), "earlier output\r\n") << jobs;
+    EXPECT_TRUE(readFile(dir_ / "out" / "a.OUT") == expected.header + expected.file) << jobs;
+    EXPECT_TRUE(readFile(dir_ / "out" / "e.OUT") == expected.header + expected.file) << jobs;
+    EXPECT_EQ(readFile(dir_ / "out" / "c.OUT"), "earlier output\r\n") << jobs;
     EXPECT_FALSE(fs::exists(dir_ / "out" / "mem.OUT")) << jobs;
     EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "d.OUT")) << jobs;
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
@@ -183,16 +261,16 @@ TEST_F(Hostile, StandardOutputClosedEarly) {
     const std::string command = "cd '" + dir_.string() + "' && ('" KESTRAVO_BINARY "' " + args +
                                 " 2> errors.txt; echo $? > status.txt) | head -c 1000 > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read(dir_ / "status.txt"), "141\n") << args;
-    EXPECT_EQ(read(dir_ / "errors.txt").find("kestravo:"), std::string::npos) << args;
+    EXPECT_EQ(readFile(dir_ / "status.txt"), "141\n") << args;
+    EXPECT_EQ(readFile(dir_ / "errors.txt").find("kestravo:"), std::string::npos) << args;
   }
   // The console closed early in the batch form: every file is still translated.
   const std::string command = "cd '" + dir_.string() + "' && ('" KESTRAVO_BINARY "' -o out in.src /D 2> errors.txt;"
                               " echo $? > status.txt) | head -c 1000 > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(read(dir_ / "status.txt"), "141\n");
+  EXPECT_EQ(readFile(dir_ / "status.txt"), "141\n");
   const PassOutput expected = translateText(data);
-  EXPECT_TRUE(read(dir_ / "out" / "in.OUT") == expected.header + expected.file);
+  EXPECT_TRUE(readFile(dir_ / "out" / "in.OUT") == expected.header + expected.file);
 }
 
 // Many files in one call: whatever the number of threads, the same outputs and the same
@@ -207,10 +285,8 @@ std::string treePath(int k, const char* extension) {
 TEST_F(Hostile, BatchIsTheSameOnEveryNumberOfThreads) {
   std::mt19937 random(21);
   for (int k = 0; k < 40; ++k) {
-    const fs::path source = dir_ / "src" / treePath(k, "asm");
-    fs::create_directories(source.parent_path());
     const int lines = k % 10 == 0 ? 20000 : static_cast<int>(random() % 300);
-    std::ofstream(source, std::ios::binary) << randomSource(random, lines);
+    write("src/" + treePath(k, "asm"), randomSource(random, lines));
   }
   std::string reference;
   for (const char* jobs : {"1", "2", "3", "16"}) {
@@ -218,14 +294,14 @@ TEST_F(Hostile, BatchIsTheSameOnEveryNumberOfThreads) {
     const Outcome r = run("-o " + out + " src /L /E -j " + jobs);
     EXPECT_EQ(r.status, 1) << r.errors;
     std::string all = r.console;
-    for (int k = 0; k < 40; ++k) all += read(dir_ / out / treePath(k, "OUT"));
+    for (int k = 0; k < 40; ++k) all += readFile(dir_ / out / treePath(k, "OUT"));
     for (size_t at = 0; (at = all.find(out + "/", at)) != std::string::npos;) all.replace(at, out.size(), "out");
     if (reference.empty()) reference = all;
     EXPECT_TRUE(all == reference) << "-j " << jobs;
   }
   // Each output is what the two-name form makes of its file.
-  const PassOutput one = translateText(read(dir_ / "src" / "d1" / "f5.asm"));
-  EXPECT_TRUE(read(dir_ / "out1" / "d1" / "f5.OUT") == one.header + one.file);
+  const PassOutput one = translateText(readFile(dir_ / "src" / "d1" / "f5.asm"));
+  EXPECT_TRUE(readFile(dir_ / "out1" / "d1" / "f5.OUT") == one.header + one.file);
 }
 
 TEST_F(Hostile, MillionLinesOfPunctuation) {
