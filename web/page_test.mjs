@@ -41,6 +41,7 @@ const browser = await chromium.launch({
          "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"],
 });
 const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 1000 } });
+await context.grantPermissions(["clipboard-read", "clipboard-write"]);
 const page = await context.newPage();
 page.on("pageerror", (error) => { ++failed; console.log("FAIL page error: " + error.message); });
 await page.goto("file://" + pagePath);
@@ -67,8 +68,42 @@ async function downloaded() {
   return { name: download.suggestedFilename(), bytes: readFileSync(path) };
 }
 
+/// The output as the pane shows it: UTF-8 where it is, else byte for byte.
+function asText(output) {
+  try { return new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(output); }
+  catch { return output.toString("latin1"); }
+}
+
+/// Text with every line end as LF: what a copy is compared by ("line ends apart").
+const lineEndsApart = (text) => text.replace(/\r\n|\r/g, "\n");
+
+async function clipboard() { return page.evaluate(() => navigator.clipboard.readText()); }
+
+/// What a person copies from the result pane: the pane selected whole and copied with the
+/// keyboard, and the Copy button. Both must give the output's text.
+async function checkCopies(expectedText, what) {
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.evaluate(() => {
+    const range = document.createRange();
+    range.selectNodeContents(document.getElementById("result"));
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+  await page.keyboard.press("Control+C");
+  // A selection's text leaves out the last line end, and what the browser copies of a
+  // selection has no NUL and a space for each no-break space (the Copy button keeps both).
+  const selectable = lineEndsApart(expectedText).replace(/\n$/, "").replaceAll("\0", "").replaceAll("\u00a0", " ");
+  check(lineEndsApart(await clipboard()) === selectable,
+        `${what}: the result pane selected and copied is not the output`);
+  await page.evaluate(() => getSelection().removeAllRanges());
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.click("#copy");
+  await page.waitForFunction(() => document.getElementById("notice").textContent.includes("clipboard"));
+  check((await clipboard()) === expectedText, `${what}: the Copy button did not copy the output exactly`);
+}
+
 /// Loads bytes as a file, translates, and compares result pane, summary and download.
-async function compareFile(name, bytes, what, { noSizes = false, pane = true } = {}) {
+async function compareFile(name, bytes, what, { noSizes = false, pane = true, copies = false } = {}) {
   const started = Date.now();
   if ((await page.isChecked("#nosizes")) !== noSizes) await translated(() => page.click("#nosizes"));
   await translated(() => page.setInputFiles("#file", { name, mimeType: "application/octet-stream", buffer: bytes }));
@@ -79,19 +114,20 @@ async function compareFile(name, bytes, what, { noSizes = false, pane = true } =
   check(file.name === name.replace(/\.[^.]*$/, "") + ".OUT", `${what}: downloaded as ${file.name}`);
   if (pane) {
     const shown = await page.evaluate(() => document.getElementById("result").textContent);
-    const asText = (() => {
-      try { return new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(expected.output); }
-      catch { return expected.output.toString("latin1"); }
-    })();
-    check(shown === asText, `${what}: the result pane differs from the command line's output`);
+    check(shown === asText(expected.output), `${what}: the result pane differs from the command line's output`);
+    // The text as rendered, which is what a selection copies: the fault marks add nothing.
+    const rendered = await page.evaluate(() => document.getElementById("result").innerText);
+    check(lineEndsApart(rendered) === lineEndsApart(asText(expected.output)),
+          `${what}: the result pane's rendered text differs from the command line's output`);
   }
+  if (copies) await checkCopies(asText(expected.output), what);
   console.log(`${what}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   return expected;
 }
 
 // The example, with and without data sizes.
 const demo = readFileSync(join(sourceDir, "examples", "demo.inp"));
-await compareFile("demo.inp", demo, "example");
+await compareFile("demo.inp", demo, "example", { copies: true });
 await compareFile("demo.inp", demo, "example under /N", { noSizes: true });
 check((await page.textContent("#result")).includes(".PROCSET NODATASIZE"), "/N: the header says NODATASIZE");
 // Switching /N back after translating: the result follows.
@@ -120,6 +156,9 @@ check(marks.length === 2 && marks[0][0] === "out-1" && marks[0][1].includes("^ 4
 check((await page.textContent("#summary")) === "Source lines / errors: 4 / 2", "faulty source: summary");
 const typed = commandLine(Buffer.from("START:\tMOV\tA\n\tNOP\n\tHALT X\nGOOD:\tRET\n"), false);
 check((await downloaded()).bytes.equals(typed.output), "typed source: the download differs from the command line's");
+check(lineEndsApart(await page.evaluate(() => document.getElementById("result").innerText)) ===
+      lineEndsApart(asText(typed.output)), "faulty source: the marks add to the pane's rendered text");
+await checkCopies(asText(typed.output), "faulty source");
 await page.click("#faults li:nth-child(2) a");
 const selected = await page.evaluate(() => {
   const s = document.getElementById("source");
@@ -146,10 +185,10 @@ await page.emulateMedia({ colorScheme: "light" });
 await compareFile("empty.asm", Buffer.alloc(0), "an empty source");
 const binary = Buffer.alloc(70000);
 for (let k = 0; k < binary.length; ++k) binary[k] = (k * 2654435761 >>> 13) & 0xff;
-await compareFile("binary.bin", binary, "a binary file");
+await compareFile("binary.bin", binary, "a binary file", { copies: true });
 await compareFile("nul.asm", Buffer.from("\tNOP\0X\r\nA\0: RET\r\n\0\r\n", "latin1"), "NUL bytes");
 await compareFile("cr.asm", Buffer.from("\tMOV\tA,@HL\r\tNOP\rLOOP: 123\r", "latin1"), "CR line ends only");
-await compareFile("sjis.asm", Buffer.from("\tNOP\t; \x93\xfa\x96\x7b\x8c\xea\r\n\tDB\t'\xb1\xb2'\r\n", "latin1"), "bytes 0x80-0xFF");
+await compareFile("sjis.asm", Buffer.from("\tNOP\t; \x93\xfa\x96\x7b\x8c\xea\r\n\tDB\t'\xb1\xb2'\r\n", "latin1"), "bytes 0x80-0xFF", { copies: true });
 const big = Buffer.from(generated.repeat(Math.ceil(20e6 / generated.length)).slice(0, 20e6), "latin1");
 await compareFile("big.asm", big, "a 20 MB source", { pane: false });
 check((await page.textContent("#notice")).includes("The source is 19.1 MB: its first 1.0 MB are shown") &&
