@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "testing/piecewise_source.h"
 #include "testing/random_source.h"
 #include "testing/translate_text.h"
 
@@ -80,27 +81,6 @@ TEST(ParallelPass, EveryBoundaryCase) {
   }
 }
 
-/// The bytes of data up to failAt, then a failure with the error number given.
-class FailingSource : public ByteSource {
- public:
-  FailingSource(std::string_view data, size_t failAt, int errorNumber)
-      : data_(data.substr(0, failAt)), errorAfter_(errorNumber) {}
-  long read(char* dest, size_t size) override {
-    if (data_.empty()) {
-      errorNumber_ = errorAfter_;
-      return -1;
-    }
-    const size_t n = std::min(size, data_.size());
-    std::memcpy(dest, data_.data(), n);
-    data_.remove_prefix(n);
-    return static_cast<long>(n);
-  }
-
- private:
-  std::string_view data_;
-  int errorAfter_;
-};
-
 /// Takes the first failAt bytes, then fails with the error number given.
 class FailingSink : public ByteSink {
  public:
@@ -141,7 +121,9 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
     settings.parallelFrom = std::initializer_list<size_t>{0, 200'000}.begin()[random() % 2];
     TestState t;
     t.st.inputName = "in.asm";
-    FailingSource failingIn(input, readFails ? failAt : input.size(), EIO);
+    // Handed over in pieces, as a pipe does: a short read is not the end.
+    const size_t piece = std::initializer_list<size_t>{1000, 65536, 1 << 20}.begin()[random() % 3];
+    PiecewiseSource failingIn(input, piece, readFails ? failAt : input.size());
     MemorySource wholeIn(input);
     FailingSink failingOut(readFails ? translation.size() + 1 : failAt, ENOSPC);
     OutputBuffer out(&failingOut);
@@ -163,6 +145,43 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
     }
     EXPECT_TRUE(translation.compare(0, failingOut.text.size(), failingOut.text) == 0)
         << "what was written is not the start of the translation: " << what;
+    if (readFails) {
+      // The one-thread pass, through the line reader, the same.
+      TestState serial;
+      PiecewiseSource in(input, piece, failAt);
+      auto reader = std::make_unique<LineReader>(in);
+      EXPECT_EQ(translateFile(serial.st, *reader), PassResult::ReadFailed) << what << ", one thread";
+      EXPECT_EQ(reader->errorNumber(), EIO) << what << ", one thread";
+      const std::string written = serial.fileOutput();
+      EXPECT_TRUE(translation.compare(0, written.size(), written) == 0) << what << ", one thread";
+    }
+  }
+}
+
+// A read failure at the very end of the input, after the last bytes, is a failure too, on
+// every path: the input is not known to be complete.
+TEST(ParallelPass, FailureAfterTheLastByte) {
+  std::mt19937 random(37);
+  const std::string input = randomSourceOfSize(random, 300'000);
+  for (size_t piece : {size_t{4096}, size_t{65536}, input.size()}) {
+    for (int workers : {-1, 0, 2}) {
+      TestState t;
+      PiecewiseSource in(input, piece, input.size());
+      PassResult result;
+      int readError = 0;
+      if (workers < 0) {
+        auto reader = std::make_unique<LineReader>(in);
+        result = translateFile(t.st, *reader);
+        readError = reader->errorNumber();
+      } else {
+        ParallelSettings settings;
+        settings.workers = workers;
+        settings.parallelFrom = 0;
+        result = translateParallel(t.st, in, settings, readError);
+      }
+      EXPECT_EQ(result, PassResult::ReadFailed) << "piece " << piece << ", workers " << workers;
+      EXPECT_EQ(readError, EIO) << "piece " << piece << ", workers " << workers;
+    }
   }
 }
 

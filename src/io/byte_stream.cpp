@@ -8,7 +8,8 @@ namespace kestravo {
 long FileSource::read(char* dest, size_t size) {
   errno = 0;
   const size_t n = std::fread(dest, 1, size, file_);
-  if (n == 0 && std::ferror(file_)) {
+  // A read that failed after some data is a failure all the same: the input is not complete.
+  if (std::ferror(file_)) {
     errorNumber_ = errno;
     return -1;
   }
@@ -33,7 +34,7 @@ long StreamSource::read(char* dest, size_t size) {
   errno = 0;
   in_.read(dest, static_cast<std::streamsize>(size));
   const auto n = static_cast<long>(in_.gcount());
-  if (n == 0 && in_.bad()) {
+  if (in_.bad()) {
     errorNumber_ = errno;
     return -1;
   }

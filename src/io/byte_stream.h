@@ -12,7 +12,8 @@ namespace kestravo {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  /// Reads up to size bytes; returns the number read, 0 at the end, -1 on a failure.
+  /// Reads up to size bytes; returns the number read, 0 at the end, -1 on a failure (also
+  /// one after some bytes: they are not handed out). Fewer than size bytes is not the end.
   virtual long read(char* dest, size_t size) = 0;
   /// The system's error number of the last failure, 0 if none was given.
   int errorNumber() const { return errorNumber_; }

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include "testing/piecewise_source.h"
 
 namespace kestravo {
 namespace {
 
-std::vector<std::string> chunksOf(const std::string& input, size_t target, size_t capacity, size_t keep = 4) {
-  MemorySource in(input);
+/// The chunks of input; `piece`: the most the source hands over at a time, as a pipe does.
+std::vector<std::string> chunksOf(const std::string& input, size_t target, size_t capacity, size_t keep = 4,
+                                  size_t piece = size_t{1} << 30) {
+  PiecewiseSource in(input, piece);
   ChunkSplitter splitter(in, target, capacity, keep);
   std::vector<std::string> chunks;
   std::string buf(capacity + ChunkSplitter::kSlack + 8, '#');
@@ -48,15 +54,62 @@ TEST(ChunkSplitter, ChunksTogetherAreTheInput) {
   }
   for (size_t target : {1, 2, 5, 16, 100, 5000}) {
     for (size_t capacity : {15, 16, 40, 6000}) {
-      std::string joined;
-      size_t ends = 0;
-      for (const std::string& c : chunksOf(input, target, capacity, 13)) {
-        EXPECT_FALSE(c.front() == '\n' && joined.back() == '\r') << "CR and LF separated";
-        joined += c;
-        ends += countLineEnds(c.data(), c.size());
+      for (size_t piece : {size_t{1} << 30, size_t{1}, size_t{7}}) {
+        std::string joined;
+        size_t ends = 0;
+        for (const std::string& c : chunksOf(input, target, capacity, 13, piece)) {
+          EXPECT_FALSE(c.front() == '\n' && joined.back() == '\r') << "CR and LF separated";
+          joined += c;
+          ends += countLineEnds(c.data(), c.size());
+        }
+        EXPECT_EQ(joined, input) << target << " " << capacity << " " << piece;
+        EXPECT_EQ(ends, countLineEnds(input.data(), input.size()));
       }
-      EXPECT_EQ(joined, input) << target << " " << capacity;
-      EXPECT_EQ(ends, countLineEnds(input.data(), input.size()));
+    }
+  }
+}
+
+// The input ends at every place around a chunk's target and capacity, in every way (no line
+// end, CR, LF, CR LF, Ctrl-Z), handed over whole or in pieces: the chunks together are the
+// input, up to its Ctrl-Z.
+TEST(ChunkSplitter, EndOfInputAtEveryChunkBoundary) {
+  for (size_t size = 1; size < 40; ++size) {
+    for (const char* last : {"", "\r", "\n", "\r\n", "\x1a", "\x1a\r\nZ"}) {
+      std::string input;
+      for (int k = 0; input.size() < size; ++k) input += "AB" + std::to_string(k) + "\r\n";
+      input.resize(size);
+      input += last;
+      const size_t ctrlZ = input.find('\x1a');
+      const std::string expected = ctrlZ == std::string::npos ? input : input.substr(0, ctrlZ + 1);
+      for (size_t piece : {size_t{1} << 30, size_t{1}, size_t{5}}) {
+        std::string joined;
+        for (const std::string& c : chunksOf(input, 8, 16, 14, piece)) joined += c;
+        EXPECT_EQ(joined, expected) << ::testing::PrintToString(input) << ", pieces of " << piece;
+      }
+    }
+  }
+}
+
+// A read that fails after any number of bytes: the splitter says so with the error number,
+// and what it handed out are whole lines of the input before the failure.
+TEST(ChunkSplitter, AReadFailureAfterSomeDataIsNoEnd) {
+  std::string input;
+  for (int k = 0; input.size() < 5000; ++k) input += "LINE" + std::to_string(k) + "\r\n";
+  for (size_t failAt : {size_t{0}, size_t{3}, size_t{100}, size_t{4096}, input.size()}) {
+    for (size_t piece : {size_t{1} << 30, size_t{64}}) {
+      PiecewiseSource in(input, piece, failAt);
+      ChunkSplitter splitter(in, 256, 512, 255);
+      std::string buf(512 + ChunkSplitter::kSlack, '#');
+      std::string joined;
+      while (!splitter.atEnd()) {
+        const size_t n = splitter.next(buf.data());
+        if (n == 0) break;
+        joined.append(buf.data(), n);
+      }
+      EXPECT_TRUE(splitter.failed()) << "fails at " << failAt;
+      EXPECT_EQ(splitter.errorNumber(), EIO) << "fails at " << failAt;
+      EXPECT_EQ(joined, input.substr(0, joined.size())) << "fails at " << failAt;
+      EXPECT_TRUE(joined.empty() || joined.back() == '\n') << "a line cut by the failure was handed out";
     }
   }
 }

@@ -58,8 +58,9 @@ bool LineReader::refill() {
     errorNumber_ = in_->errorNumber();
     return false;
   }
+  // Only a read of nothing is the end: a pipe or a terminal may hand over less than asked.
   end_ = static_cast<size_t>(n);
-  if (end_ < kBlock) eof_ = true;
+  if (end_ == 0) eof_ = true;
   return end_ > 0;
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/piecewise_source.h"
 
 namespace kestravo {
 namespace {
@@ -55,6 +60,29 @@ TEST(LineReader, CrLfSplitAcrossBlocks) {
   EXPECT_EQ(lines[1], "Z");
 }
 
+/// The lines of input split byte by byte: CR, LF and CR LF end a line, Ctrl-Z the input.
+std::vector<std::string> plainSplit(const std::string& input) {
+  std::vector<std::string> lines;
+  for (size_t i = 0, start = 0;; ++i) {
+    if (i == input.size() || input[i] == kCtrlZ) {
+      if (i > start) lines.push_back(input.substr(start, i - start));
+      return lines;
+    }
+    if (input[i] != '\r' && input[i] != '\n') continue;
+    lines.push_back(input.substr(start, i - start));
+    if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+}
+
+/// Every line a reader gives, each cut to capacity.
+std::vector<std::string> readEvery(LineReader& reader, int capacity = 255) {
+  std::vector<std::string> lines;
+  std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
+  while (!reader.atEnd()) lines.emplace_back(buf.data(), static_cast<size_t>(reader.readLine(buf.data(), capacity)));
+  return lines;
+}
+
 // Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
 // byte-by-byte split; the bytes behind capacity + kSlack are never written.
 TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
@@ -64,17 +92,7 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
     for (int b = 0; b < k % 71; ++b) input += static_cast<char>('!' + (k + b) % 90);
     input += ends[k % 3];
   }
-  std::vector<std::string> expected;
-  for (size_t i = 0, start = 0; i <= input.size(); ++i) {
-    if (i == input.size()) {
-      if (i > start) expected.push_back(input.substr(start));
-      break;
-    }
-    if (input[i] != '\r' && input[i] != '\n') continue;
-    expected.push_back(input.substr(start, i - start));
-    if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
+  const std::vector<std::string> expected = plainSplit(input);
   for (const int capacity : {255, 7}) {
     MemorySource in(input);
     auto reader = std::make_unique<LineReader>(in);
@@ -103,6 +121,53 @@ TEST(OutputBuffer, WritesEverythingInOrder) {
   buf->writeNumber(-42);
   ASSERT_TRUE(buf->flush());
   EXPECT_EQ(out.str(), "first\r\n" + big + "!-42");
+}
+
+// The input ends at every place around the reader's block boundaries (64 KiB), in every way:
+// without a line end, on a CR whose LF might follow, on an LF, on a CR LF, at a Ctrl-Z; and
+// the source hands the bytes over whole or in pieces, as a pipe does: a short read is not
+// the end, only a read of nothing is.
+TEST(LineReader, EndOfInputAtEveryBlockBoundary) {
+  constexpr size_t kBlock = 65536;
+  for (size_t size : {kBlock - 2, kBlock - 1, kBlock, kBlock + 1, kBlock + 2, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
+    for (const char* last : {"", "\r", "\n", "\r\n", "\x1a", "\x1a\r\nJUNK"}) {
+      std::string input;
+      for (int k = 0; input.size() < size; ++k) input += "\tMOV\tA,@HL ; " + std::to_string(k) + "\r\n";
+      input.resize(size - std::min(size, std::strlen(last)));
+      input += last;
+      const std::vector<std::string> expected = plainSplit(input);
+      for (size_t piece : {size_t{1} << 30, kBlock - 1, kBlock + 1, size_t{4096}, size_t{7}}) {
+        PiecewiseSource in(input, piece);
+        auto reader = std::make_unique<LineReader>(in);
+        const std::vector<std::string> lines = readEvery(*reader);
+        EXPECT_FALSE(reader->failed());
+        ASSERT_EQ(lines.size(), expected.size()) << size << " bytes ending " << ::testing::PrintToString(last)
+                                                 << ", pieces of " << piece;
+        EXPECT_TRUE(lines == expected) << size << " bytes, pieces of " << piece;
+      }
+    }
+  }
+}
+
+// A read that fails, after any number of bytes, is a failure with its error number, never an
+// end of the input: the lines before it are given (the one it cut, in part), the failure is
+// told.
+TEST(LineReader, AReadFailureAfterSomeDataIsNoEnd) {
+  std::string input;
+  for (int k = 0; input.size() < 200000; ++k) input += "LINE" + std::to_string(k) + "\r\n";
+  const std::vector<std::string> all = plainSplit(input);
+  for (size_t failAt : {size_t{0}, size_t{5}, size_t{65536}, size_t{65541}, input.size() - 1, input.size()}) {
+    for (size_t piece : {size_t{1} << 30, size_t{1000}}) {
+      PiecewiseSource in(input, piece, failAt);
+      auto reader = std::make_unique<LineReader>(in);
+      const std::vector<std::string> lines = readEvery(*reader);
+      EXPECT_TRUE(reader->failed()) << "fails at " << failAt << ", pieces of " << piece;
+      EXPECT_EQ(reader->errorNumber(), EIO) << "fails at " << failAt;
+      ASSERT_LE(lines.size(), all.size());
+      for (size_t k = 0; k < lines.size(); ++k)
+        EXPECT_EQ(lines[k], k + 1 < lines.size() ? all[k] : all[k].substr(0, lines[k].size())) << "fails at " << failAt;
+    }
+  }
 }
 
 // A buffer asked to be smaller than the room of one line still has that room: with a sink

@@ -43,12 +43,14 @@ class Hostile : public ::testing::Test {
 
   void write(const std::string& name, const std::string& data) { scratch_->write(name, data); }
 
-  /// Runs the program in the test folder; `limit` caps its address space in KiB (0: none).
-  Outcome run(const std::string& args, long limit = 0, const std::string& shellLimits = "") {
+  /// Runs the program in the test folder; `limit` caps its address space in KiB (0: none);
+  /// `prefix` goes in front of the program (limits, a tracer), `input` is standard input.
+  Outcome run(const std::string& args, long limit = 0, const std::string& prefix = "",
+              const std::string& input = "/dev/null") {
     std::string command = "cd '" + dir_.string() + "' && ";
     if (limit > 0) command += "ulimit -v " + std::to_string(limit) + " && ";
-    command += shellLimits;
-    command += "'" KESTRAVO_BINARY "' " + args + " < /dev/null > console.txt 2> errors.txt";
+    command += prefix;
+    command += "'" KESTRAVO_BINARY "' " + args + " < " + input + " > console.txt 2> errors.txt";
     Outcome r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -210,6 +212,88 @@ TEST_F(Hostile, OutOfMemoryIsReportedAndCleanedUp) {
   for (const Form& form : forms) {
     EXPECT_TRUE(form.reported) << form.name << ": no cap was tight enough to run out";
     EXPECT_NE(form.leastFit, 0) << form.name << ": no cap was wide enough to translate";
+  }
+}
+
+// A read that fails after some data, injected with strace into the program's own reads of
+// its input: on 1 and 2 threads, in the two-name form (a small file and one large enough to
+// be shared among threads), from a pipe on standard input, and in a batch. The failure is
+// told with the input's name and the reason, the status is 2, the earlier output stays and
+// no temporary is left; in a batch the other file is translated.
+TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
+  if (KESTRAVO_SANITIZED) GTEST_SKIP() << "the sanitizers' own reads would be counted";
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  std::mt19937 random(41);
+  // Not a whole number of 64 KiB blocks, so that the last read of data is a short one and the
+  // read behind it, which fails, belongs to the same call of the library.
+  const std::string small = randomSourceOfSize(random, 65536 + 1000);
+  const std::string large = randomSourceOfSize(random, 4'500'000);
+  const std::string earlier = "earlier output\r\n";
+  /// strace failing the when-th read of the file at path with EIO, in every thread.
+  const auto failing = [&](const std::string& path, const std::string& when) {
+    return "strace -f -qq -o /dev/null -P '" + (dir_ / path).string() + "' -e trace=read -e inject=read:error=EIO:when=" +
+           when + " ";
+  };
+  /// The number of reads of the file at path in a run with these arguments.
+  const auto readsOf = [&](const std::string& path, const std::string& args) {
+    run(args, 0, "strace -f -qq -o trace.txt -P '" + (dir_ / path).string() + "' -e trace=read ");
+    std::istringstream trace(readFile(dir_ / "trace.txt"));
+    int reads = 0;
+    for (std::string line; std::getline(trace, line);) reads += line.find("read(") != std::string::npos;
+    return reads;
+  };
+  const auto noTemporary = [&](const std::string& what) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      EXPECT_NE(entry.path().extension(), ".tmp") << what << ": temporary left: " << entry.path();
+  };
+  for (const char* jobs : {"1", "2"}) {
+    // Two names: the last read of the file fails, behind the last bytes.
+    for (const std::string* data : {&small, &large}) {
+      const std::string what = std::to_string(data->size()) + " bytes on " + jobs + " threads";
+      write("in.src", *data);
+      const std::string args = std::string("in.src out.res -j ") + jobs;
+      const int reads = readsOf("in.src", args);
+      ASSERT_GE(reads, 3) << what;
+      write("out.res", earlier);
+      const Outcome r = run(args, 0, failing("in.src", std::to_string(reads)));
+      EXPECT_EQ(r.status, 2) << what;
+      EXPECT_EQ(r.errors, "kestravo: cannot read in.src: Input/output error\r\n") << what;
+      EXPECT_TRUE(r.output == earlier) << what << ": the earlier output was replaced";
+      noTemporary(what);
+    }
+    // Standard input from a pipe: its second read fails, after the first has handed over what
+    // the writer had put in by then.
+    {
+      const std::string what = std::string("a pipe on ") + jobs + " threads";
+      write("in.src", large);
+      fs::remove(dir_ / "in.fifo");
+      ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
+      // In the background, in the test folder; given up after a while should nobody read.
+      const std::string writer =
+          "{ timeout 60 sh -c '(head -c 1000 in.src; sleep 0.3; tail -c +1001 in.src) > in.fifo' 2> /dev/null & } ; ";
+      write("out.res", earlier);
+      const Outcome r = run(std::string("- out.res -j ") + jobs, 0, writer + failing("in.fifo", "2"), "in.fifo");
+      EXPECT_EQ(r.status, 2) << what;
+      EXPECT_EQ(r.errors, "kestravo: cannot read -: Input/output error\r\n") << what;
+      EXPECT_TRUE(r.output == earlier) << what << ": the earlier output was replaced";
+      noTemporary(what);
+    }
+    // A batch: the first file's last read fails; the second file is translated.
+    {
+      const std::string what = std::string("a batch on ") + jobs + " threads";
+      write("a.asm", small);
+      write("b.asm", small);
+      write("out/a.OUT", earlier);
+      write("out/b.OUT", earlier);
+      const Outcome r = run(std::string("-o out a.asm b.asm -j ") + jobs, 0, failing("a.asm", "3"));
+      EXPECT_EQ(r.status, 2) << what;
+      EXPECT_EQ(r.errors, "kestravo: cannot read a.asm: Input/output error\r\nkestravo: 1 of 2 files not translated\r\n")
+          << what;
+      EXPECT_TRUE(readFile(dir_ / "out/a.OUT") == earlier) << what << ": the earlier output was replaced";
+      const PassOutput expected = translateText(small);
+      EXPECT_TRUE(readFile(dir_ / "out/b.OUT") == expected.header + expected.file) << what;
+      noTemporary(what);
+    }
   }
 }
 
