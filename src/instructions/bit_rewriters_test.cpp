@@ -46,6 +46,10 @@ TEST(BitTest, WorkedExamples) {
       {"|set1|cy", "|SETC|"},
       {"|SKT", "|TESTSKIP.4,BS", "|TESTSKIP,BS"},
       {"|SET1|CY,X", "|SETC|,X\n|    |^ 46"},
+      {"|SET1|@H+X.@L", "|SET.4|@H+X:L", "|SET|@H+X:L"},
+      {"|SKT|A.B.@L", "|TESTSKIP.4,BS|A.B:L", "|TESTSKIP,BS|A.B:L"},
+      {"|AND1|CY,@H+X.@L", "|AND.1|@H+X:L,C", "|AND|@H+X:L,C"},
+      {"|MOV1|CY,A.B.@L", "|MOVE.1|A.B:L,C", "|MOVE|A.B:L,C"},
   });
 }
 

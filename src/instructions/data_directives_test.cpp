@@ -48,6 +48,10 @@ TEST(DataList, LabelAndCommentAroundStringsAreKept) {
       {"MSG: DB 'HI',0 ; greeting", "MSG:\n|.ASCII|\"HI\"\n|.8|0; greeting"},
       {"|DB|'HELLO'|; greeting", "|.ASCII|\"HELLO\"\n|; greeting"},
       {"M:|DB|'A',1,'BC' ; end", "M:|.DATA.8|\"A\",1\n|.ASCII|\"BC\"\n|; end"},
+      // Labels of one letter, with and without a blank behind the colon.
+      {"A:|DB|'XY'", "A:\n|.ASCII|\"XY\""},
+      {"Q:DB 'QR' ; c", "Q:\n|.ASCII|\"QR\"\n|; c"},
+      {"a:|db|'xy',0", "a:\n|.ASCII|\"xy\"\n|.8|0"},
   });
 }
 
@@ -75,6 +79,9 @@ TEST(SingleExpression, DsAndOrg) {
       {"ORG LAB+1", ".LOC LAB+1"},
       {"org 100h", ".LOC 16'100"},
       {"ORG", ".LOC"},
+      // Suffix letters on what is no number stay as written.
+      {"|DS|1BO", "|.BLK.8|1BO"},
+      {"D:|DS|1DQ+1BX", "D:|.BLK.8|1DQ+16'1B"},
   });
 }
 

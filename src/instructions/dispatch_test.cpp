@@ -100,6 +100,38 @@ TEST(Dispatch, RenamesAndUnchangedRows) {
   });
 }
 
+// The fields may stand anywhere in the 254 bytes kept of a line: behind labels of any length
+// and runs of blanks of any length, the mnemonic is found and each field rewritten in place.
+TEST(Dispatch, FieldsFarToTheRight) {
+  for (size_t labelLength : {0, 1, 12, 15, 16, 17, 31, 32, 40}) {
+    for (const std::string& blanks : std::initializer_list<std::string>{"\t", " ", std::string(20, ' '), "\t\t \t", std::string(60, '\t')}) {
+      std::string label;
+      for (size_t k = 0; k < labelLength; ++k) label += static_cast<char>(k % 3 == 2 ? '0' + k % 10 : 'A' + k % 26);
+      const std::string front = labelLength > 0 ? label + ":" + blanks : blanks;
+      const struct {
+        std::string source, output, outputNoSizes;
+      } cases[] = {
+          {front + "MOV\tA,B", front + "MOVE.4\tB,A", front + "MOVE\tB,A"},
+          {front + "mov  a , @hl ; c", front + "MOVE.4  [MBS]+{HL},A ; c", front + "MOVE  [MBS]+{HL},A ; c"},
+          {front + "SET1\t@H+X.@L", front + "SET.4\t@H+X:L", front + "SET\t@H+X:L"},
+          {front + "BR\t$LOOP", front + "JUMP\tR5^LOOP", front + "JUMP\tR5^LOOP"},
+          {front + "HALT", front + "SLEEP", front + "SLEEP"},
+      };
+      for (const auto& c : cases) {
+        EXPECT_EQ(translateText(c.source + "\r\n").file, c.output + "\r\n") << c.source;
+        EXPECT_EQ(translateText(c.source + "\r\n", false).file, c.outputNoSizes + "\r\n") << c.source << " under /N";
+      }
+    }
+  }
+  // A definition and a mnemonic behind runs of blanks up to the end of what is kept.
+  for (size_t run : {30, 100, 200, 236}) {
+    const std::string blanks(run, ' ');
+    EXPECT_EQ(translateText("X" + blanks + "EQU 0FH\r\n").file, "X" + blanks + "= 16'F\r\n") << run;
+    EXPECT_EQ(translateText(blanks + "MOV A,#1BO\r\n").file, blanks + "MOVE.4 #1BO,A\r\n") << run;
+    EXPECT_EQ(translateText(blanks + "NOP\r\n").file, blanks + "NOP\r\n") << run;
+  }
+}
+
 TEST(Dispatch, LeftoversDrawError46) {
   expectStatementCases({
       {"ADD A,#1", "ADD A,#1\n    ^ 46"},

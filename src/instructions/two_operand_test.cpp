@@ -58,6 +58,26 @@ TEST(TwoOperand, LayoutCaseAndSize) {
   });
 }
 
+// The auto-step forms @HL+ and @HL- become skips only for MOV and XCH, as either operand and
+// with either register; for every other two-operand mnemonic they stay a plain memory operand.
+TEST(TwoOperand, AutoStepOnlyForMoveAndExchange) {
+  expectStatementCases({
+      {"|MOV|XA,@HL-", "|MOVESKIP.8,LEQ15|[MBS]+{HL-},XA", "|MOVESKIP,LEQ15|[MBS]+{HL-},XA"},
+      {"|XCH|XA,@HL+", "|EXSKIP.8,LEQ0|XA,[MBS]+{HL+}", "|EXSKIP,LEQ0|XA,[MBS]+{HL+}"},
+      {"|MOV|@HL-,A", "|MOVE.4|A,[MBS]+@HL-", "|MOVE|A,[MBS]+@HL-"},
+      {"|XCH|@HL+,A", "|EX.4|[MBS]+@HL+,A", "|EX|[MBS]+@HL+,A"},
+      {"|AND|A,@HL+", "|AND.4|[MBS]+@HL+,A", "|AND|[MBS]+@HL+,A"},
+      {"|AND|A,@HL-", "|AND.4|[MBS]+@HL-,A", "|AND|[MBS]+@HL-,A"},
+      {"|OR|A,@HL+", "|OR.4|[MBS]+@HL+,A", "|OR|[MBS]+@HL+,A"},
+      {"|XOR|A,@HL-", "|XOR.4|[MBS]+@HL-,A", "|XOR|[MBS]+@HL-,A"},
+      {"|ADDS|A,@HL+", "|ADDSKIP.4,CS|[MBS]+@HL+,A", "|ADDSKIP,CS|[MBS]+@HL+,A"},
+      {"|SUBS|A,@HL-", "|SUBSKIP.4,CS|[MBS]+@HL-,A", "|SUBSKIP,CS|[MBS]+@HL-,A"},
+      {"|ADDC|A,@HL-", "|ADDC.4|[MBS]+@HL-,A", "|ADDC|[MBS]+@HL-,A"},
+      {"|SUBC|A,@HL+", "|SUBC.4|[MBS]+@HL+,A", "|SUBC|[MBS]+@HL+,A"},
+      {"|SKE|A,@HL+", "|COMPSKIP.4,EQ|[MBS]+@HL+,A", "|COMPSKIP,EQ|[MBS]+@HL+,A"},
+  });
+}
+
 TEST(TwoOperand, Faults) {
   expectStatementCases({
       {"|MOV|A", "|MOVE.4|[MBS]+,A\n|   | ^ 42", "|MOVE|[MBS]+,A\n|   | ^ 42"},

@@ -29,6 +29,13 @@ TEST(ConvertBitOperand, FormsWithAndWithoutBankPrefix) {
       {"X@H+.1", "X@H+:#1", "[MBS]+X@H+:#1"},
       {"0FFH", "0FFH", "0FFH"},
       {"@H+5+3.2", "[MBS]+{H}*16+5+3:#2", "[MBS]+{H}*16+5+3:#2"},
+      // ".@L" at the end wins over "@H+" in front and over points before it: the address
+      // in front stays as written, only its numbers rewritten.
+      {"@H+X.@L", "@H+X:L", "@H+X:L"},
+      {"@H+0FH.@L", "@H+16'F:L", "@H+16'F:L"},
+      {"A.B.@L", "A.B:L", "A.B:L"},
+      {"0FB0H.1.@L", "16'FB0.1:L", "16'FB0.1:L"},
+      {"@H+X.Y.@L", "@H+X.Y:L", "@H+X.Y:L"},
   };
   for (const Case& c : cases) {
     for (bool prefix : {false, true}) {
