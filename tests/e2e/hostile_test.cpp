@@ -246,6 +246,16 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
       EXPECT_NE(entry.path().extension(), ".tmp") << what << ": temporary left: " << entry.path();
   };
+  /// Runs the two-name form over an earlier out.res: it must fail with these errors.
+  const auto expectReadFailure = [&](const std::string& what, const std::string& args, const std::string& prefix,
+                                     const std::string& input, const std::string& errors) {
+    write("out.res", earlier);
+    const Outcome r = run(args, 0, prefix, input);
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_EQ(r.errors, errors) << what;
+    EXPECT_TRUE(r.output == earlier) << what << ": the earlier output was replaced";
+    noTemporary(what);
+  };
   for (const char* jobs : {"1", "2"}) {
     // Two names: the last read of the file fails, behind the last bytes.
     for (const std::string* data : {&small, &large}) {
@@ -254,12 +264,8 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       const std::string args = std::string("in.src out.res -j ") + jobs;
       const int reads = readsOf("in.src", args);
       ASSERT_GE(reads, 3) << what;
-      write("out.res", earlier);
-      const Outcome r = run(args, 0, failing("in.src", std::to_string(reads)));
-      EXPECT_EQ(r.status, 2) << what;
-      EXPECT_EQ(r.errors, "kestravo: cannot read in.src: Input/output error\r\n") << what;
-      EXPECT_TRUE(r.output == earlier) << what << ": the earlier output was replaced";
-      noTemporary(what);
+      expectReadFailure(what, args, failing("in.src", std::to_string(reads)), "/dev/null",
+                        "kestravo: cannot read in.src: Input/output error\r\n");
     }
     // Standard input from a pipe: its second read fails, after the first has handed over what
     // the writer had put in by then.
@@ -271,12 +277,8 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       // In the background, in the test folder; given up after a while should nobody read.
       const std::string writer =
           "{ timeout 60 sh -c '(head -c 1000 in.src; sleep 0.3; tail -c +1001 in.src) > in.fifo' 2> /dev/null & } ; ";
-      write("out.res", earlier);
-      const Outcome r = run(std::string("- out.res -j ") + jobs, 0, writer + failing("in.fifo", "2"), "in.fifo");
-      EXPECT_EQ(r.status, 2) << what;
-      EXPECT_EQ(r.errors, "kestravo: cannot read -: Input/output error\r\n") << what;
-      EXPECT_TRUE(r.output == earlier) << what << ": the earlier output was replaced";
-      noTemporary(what);
+      expectReadFailure(what, std::string("- out.res -j ") + jobs, writer + failing("in.fifo", "2"), "in.fifo",
+                        "kestravo: cannot read -: Input/output error\r\n");
     }
     // A batch: the first file's last read fails; the second file is translated.
     {
