@@ -17,7 +17,9 @@
 # blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); a tree of
 # 400 files holding the plain corpus, translated in one call with -o, against one `sed ''`
 # over the same files; with a baseline, one thread and a 200-line file against it; and the
-# peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads.
+# peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads. First, the
+# instructions and mispredicted branches per line, counted with callgrind (when valgrind is
+# installed), as a table to paste into a note.
 # Needs bash 5 and GNU time (installed from Debian's packages if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -84,6 +86,39 @@ compare() {
     printf "  %8.3f s   %5.2f   %s\n" "$m" "$ratio" "${commands[i]}"
   done
 }
+
+# counted NAME FILE: instructions and mispredicted branches per line of kestravo on one thread
+# and of sed, from callgrind with branch simulation on the first 200,000 lines of FILE.
+# Unlike times, these counts do not drift from run to run.
+counted() {
+  local name=$1 file=$2 sample
+  sample="counted-$name.inp"
+  head -n 200000 "$file" > "$sample"
+  local n
+  n=$(wc -l < "$sample")
+  for tool in kestravo sed; do
+    local out="callgrind-$tool-$name.out"
+    if [[ $tool == kestravo ]]; then
+      valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" "$k" "$sample" counted.out -j 1 > /dev/null 2>&1
+    else
+      valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" sed '' "$sample" > counted.out 2> /dev/null
+    fi
+    # events: Ir Bc Bcm Bi Bim; mispredicted: Bcm + Bim.
+    awk -v n="$n" -v tool="$tool" -v name="$name" '
+      /^events:/ { for (i = 2; i <= NF; i++) at[$i] = i - 1 }
+      /^(summary|totals):/ { ir = $(at["Ir"] + 1); miss = $(at["Bcm"] + 1) + $(at["Bim"] + 1) }
+      END { printf "| %-6s | %-8s | %7.1f | %6.2f |\n", name, tool, ir / n, miss / n }' "$out"
+  done
+}
+if command -v valgrind > /dev/null; then
+  echo "counted with callgrind --branch-sim=yes on the first 200,000 lines, kestravo on one thread:"
+  echo "| corpus | program  | instructions / line | mispredicted branches / line |"
+  echo "|---|---|---|---|"
+  counted plain plain.inp
+  counted varied varied.inp
+else
+  echo "valgrind not installed: no counted figures"
+fi
 
 echo "median wall time, median round ratio against the last line, command:"
 compare "plain corpus" "$k plain.inp k.out -j $jobs" "$k plain.inp k.out -j 1" "cat plain.inp > c.out" "sed '' plain.inp > s.out"
