@@ -154,6 +154,7 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
   // As many threads as memory allows: each needs a state and a slot, and the writer two more
   // slots. When not even one fits, the rest is translated here.
   int threads = workers;
+  bool fits = true;
   std::vector<std::unique_ptr<TranslatorState>> states;
   std::unique_ptr<WorkerPool> poolHolder;
   try {
@@ -165,9 +166,10 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     }
   } catch (const std::bad_alloc&) {
     threads = static_cast<int>(std::min(states.size(), slots.size() >= 2 ? slots.size() - 2 : 0));
+    fits = threads > 0;
   }
   const size_t slotCount = static_cast<size_t>(threads) + 2;
-  if (threads > 0 || (workers == 0 && slots.size() == slotCount && !states.empty())) {
+  if (fits) {
     slots.resize(slotCount);
     states.resize(static_cast<size_t>(std::max(threads, 1)));
     try {

@@ -96,12 +96,7 @@ struct Run {
   int outOfMemory() {
     outFile.discard();
     con.flush();
-    // Written piece by piece: nothing is allocated for the message.
-    io.err << "kestravo: ";
-    if (!inName.empty()) io.err << "cannot translate " << inName << ": ";
-    io.err << "out of memory\r\n";
-    io.err.flush();
-    return kExitFailure;
+    return kestravo::outOfMemory(io.err, inName);
   }
 
   /// The next name to try: the one from the command line, once, else an answer at the
@@ -322,8 +317,11 @@ std::string reasonText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
 }
 
-int outOfMemory(std::ostream& err) {
-  err << "kestravo: out of memory\r\n";
+int outOfMemory(std::ostream& err, std::string_view inputName) {
+  // Written piece by piece: nothing is allocated for the message.
+  err << "kestravo: ";
+  if (!inputName.empty()) err << "cannot translate " << inputName << ": ";
+  err << "out of memory\r\n";
   err.flush();
   return kExitFailure;
 }

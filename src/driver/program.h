@@ -32,8 +32,8 @@ std::string reasonText(int errorNumber);
 /// away, else told on err with the reason.
 int consoleFailed(int errorNumber, std::ostream& err);
 
-/// The status of a run that memory ran out for, told on err.
-int outOfMemory(std::ostream& err);
+/// The status of a run that memory ran out for, told on err, naming the input when one is open.
+int outOfMemory(std::ostream& err, std::string_view inputName = {});
 
 /// The number of threads to translate with: jobs, or one for each core when jobs is 0.
 int workerCount(int jobs);

@@ -2,6 +2,13 @@
 
 namespace kestravo {
 
+namespace {
+
+/// Enough for the translation, which keeps its texts on the heap; far below the default.
+constexpr size_t kStackSize = 512 * 1024;
+
+}  // namespace
+
 WorkerPool::WorkerPool(int workers, size_t jobCount, Work work)
     : work_(std::move(work)), queue_(jobCount), done_(jobCount, 1) {
   threads_.reserve(static_cast<size_t>(workers));

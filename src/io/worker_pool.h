@@ -19,9 +19,6 @@ class WorkerPool {
  public:
   /// work(job, worker) runs on one of `workers` threads; worker numbers start at 0.
   using Work = std::function<void(size_t job, int worker)>;
-  /// The stack of each thread: enough for the translation, which keeps its texts on the heap;
-  /// far below the system's default.
-  static constexpr size_t kStackSize = 512 * 1024;
   WorkerPool(int workers, size_t jobCount, Work work);
   /// Waits for the jobs under way and ends the threads; jobs still queued are dropped.
   ~WorkerPool();
