@@ -14,16 +14,19 @@
 namespace kestravo {
 namespace {
 
+/// Every line a reader gives, each cut to capacity.
+std::vector<std::string> readEvery(LineReader& reader, int capacity = 255) {
+  std::vector<std::string> lines;
+  std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
+  while (!reader.atEnd()) lines.emplace_back(buf.data(), static_cast<size_t>(reader.readLine(buf.data(), capacity)));
+  return lines;
+}
+
+/// Every line of input, read from memory through a block.
 std::vector<std::string> readAll(const std::string& input, int capacity = 255) {
   MemorySource in(input);
   auto reader = std::make_unique<LineReader>(in);
-  std::vector<std::string> lines;
-  std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
-  while (!reader->atEnd()) {
-    const int n = reader->readLine(buf.data(), capacity);
-    lines.emplace_back(buf.data(), static_cast<size_t>(n));
-  }
-  return lines;
+  return readEvery(*reader, capacity);
 }
 
 TEST(LineReader, LineEndsAndInputEnd) {
@@ -75,13 +78,6 @@ std::vector<std::string> plainSplit(const std::string& input) {
   }
 }
 
-/// Every line a reader gives, each cut to capacity.
-std::vector<std::string> readEvery(LineReader& reader, int capacity = 255) {
-  std::vector<std::string> lines;
-  std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
-  while (!reader.atEnd()) lines.emplace_back(buf.data(), static_cast<size_t>(reader.readLine(buf.data(), capacity)));
-  return lines;
-}
 
 // Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
 // byte-by-byte split; the bytes behind capacity + kSlack are never written.

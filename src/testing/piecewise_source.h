@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "io/byte_stream.h"
@@ -28,18 +27,14 @@ class PiecewiseSource : public ByteSource {
     if (failAt_ != kNever) n = std::min(n, failAt_ - given_);
     std::memcpy(dest, data_.data() + given_, n);
     given_ += n;
-    ++reads_;
     return static_cast<long>(n);
   }
-  /// The reads that handed over bytes or the end.
-  int reads() const { return reads_; }
 
  private:
   std::string_view data_;
   size_t piece_;
   size_t failAt_;
   size_t given_ = 0;
-  int reads_ = 0;
 };
 
 }  // namespace kestravo
