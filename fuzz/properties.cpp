@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "testing/reference_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -202,6 +203,23 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   return {};
 }
 
+/// The product's core gives what the reference core gives, under every set of /N, /D and /L.
+std::string checkCoreEqualsReference(std::string_view input) {
+  const std::string text(input);
+  for (int set = 0; set < 8; ++set) {
+    const PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
+    const PassOutput core = translateTextWith(text, options);
+    const PassOutput reference = translateWithReference(text, options);
+    const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
+                             (options.located ? " with /L" : "");
+    if (core.header + core.file != reference.header + reference.file) return "output differs from the reference" + mode;
+    if (core.console != reference.console) return "console differs from the reference" + mode;
+    if (core.lines != reference.lines || core.errors != reference.errors || core.result != reference.result)
+      return "counts differ from the reference" + mode;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string checkTranslationProperties(std::string_view input) {
@@ -210,6 +228,8 @@ std::string checkTranslationProperties(std::string_view input) {
     std::string failure = checkRun(input, source, sizes, echo);
     if (!failure.empty()) return failure;
   }
+  std::string failure = checkCoreEqualsReference(input);
+  if (!failure.empty()) return failure;
   return checkParallelEqualsSerial(input);
 }
 

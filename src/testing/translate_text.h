@@ -24,6 +24,7 @@ struct PassOptions {
   bool withSizes = true;  ///< not /N
   bool echo = false;      ///< /D
   bool located = false;   ///< /L
+  bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
 };
 
 /// A pass over input in memory: the serial one, or with `parallel` the one over chunks.
@@ -32,6 +33,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   TestState t(options.withSizes);
   t.st.echoSource = options.echo;
   t.st.locatedReports = options.located;
+  t.st.progressStars = options.stars;
   t.st.inputName = "in.asm";
   MemorySource in(input);
   PassOutput result;

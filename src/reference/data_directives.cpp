@@ -1,0 +1,107 @@
+#include "reference/expression.h"
+#include "reference/rewriters.h"
+#include "reference/scanner.h"
+
+namespace kestravo::reference {
+
+namespace {
+
+/// A string item: a quote, a byte that is not the CR, a byte that is not a quote.
+bool stringItemAt(const TranslatorState& st, int p) {
+  return charAt(st, p) == '\'' && charAt(st, p + 1) != kCR && charAt(st, p + 2) != '\'';
+}
+
+/// Writes one line of the statement buffer's bytes from..to (inclusive) to the output.
+void writeStatementPart(TranslatorState& st, int from, int to) {
+  st.outFile->writeLine(st.line.slice(from, to - from + 1));
+}
+
+/// Puts the converted operand back from start; pos ends behind it.
+void rewriteOperandInPlace(TranslatorState& st) {
+  const int start = st.pos;
+  takeOperand(st);
+  rewriteExpression(st.operand);
+  replaceOperandField(st, start);
+}
+
+}  // namespace
+
+void translateDataList(TranslatorState& st) {
+  st.blankEndsOperand = false;
+  int mark = st.pos;
+  bool itemsPending = false;
+  bool statementRebuilt = false;  // line holds a continuation statement, no longer the source's
+  for (;;) {
+    if (stringItemAt(st, st.pos)) {
+      // The text runs to the next quote or the end of the line; double quotes are doubled.
+      Text& text = st.scratch;
+      text.clear();
+      int p = st.pos + 1;
+      for (char c = charAt(st, p); c != '\'' && c != kCR; c = charAt(st, ++p)) {
+        text.append(c);
+        if (c == '"') text.append('"');
+      }
+      if (itemsPending) {
+        if (charAt(st, mark) == ',') --mark;
+        writeStatementPart(st, 1, mark);
+      } else if (!statementRebuilt) {
+        // Nothing of the statement has been written: keep its label on a line of its own.
+        int labelEnd = st.identStart - 1;
+        while (labelEnd > 0 && inClass(st.line.at(labelEnd), kBlankByte)) --labelEnd;
+        if (labelEnd > 0) writeStatementPart(st, 1, labelEnd);
+      }
+      itemsPending = false;
+      OutputBuffer& out = *st.outFile;
+      out.write("\t.ASCII\t\"");
+      out.write(text.view());
+      out.writeLine("\"");
+      const int end = charAt(st, p) == '\'' ? p : p - 1;
+      st.line.erase(1, end);
+      st.line.insert(1, "\t.8\t");
+      statementRebuilt = true;
+      st.pos = 5;
+      mark = 5;
+      if (!acceptComma(st)) {
+        st.blankEndsOperand = true;
+        st.copyLine = false;
+        if (charAt(st, st.pos) == ';') {
+          // The statement is not written: its comment gets a line of its own.
+          st.outFile->write("\t");
+          writeStatementPart(st, st.pos, st.line.length() - 1);
+        }
+        return;
+      }
+      st.line.erase(mark, st.pos - mark);
+      st.pos = mark;
+    } else {
+      rewriteOperandInPlace(st);
+      mark = st.pos;
+      itemsPending = true;
+      if (!acceptComma(st)) {
+        st.blankEndsOperand = true;
+        return;
+      }
+    }
+  }
+}
+
+void rewriteSingleExpression(TranslatorState& st) { rewriteOperandInPlace(st); }
+
+void rewriteBaseDirective(TranslatorState& st) {
+  readIdentifier(st);
+  const int start = st.identStart;
+  const std::uint64_t keyword = st.ident.key();
+  if (keyword == wordKey("BIN"))
+    st.operand.assign("10'2");
+  else if (keyword == wordKey("OCT"))
+    st.operand.assign("10'8");
+  else if (keyword == wordKey("DEC"))
+    st.operand.assign("10'10");
+  else if (keyword == wordKey("HEX"))
+    st.operand.assign("10'16");
+  else
+    st.operand.assign(st.ident.view());
+  replaceOperandField(st, start);
+}
+
+}  // namespace kestravo::reference

@@ -1,0 +1,159 @@
+#include "reference/dispatch.h"
+
+#include <array>
+
+#include "reference/rewriters.h"
+#include "reference/scanner.h"
+
+namespace kestravo::reference {
+
+namespace {
+
+using Action = void (*)(TranslatorState& st, int sourceLength);
+
+struct MnemonicRow {
+  std::string_view nec;
+  Action action;
+  std::uint64_t key = wordKey(nec);
+};
+
+/// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
+/// over and stays as written.
+void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
+  st.ident.assign(name);
+  st.ident.append(size.view());
+  replaceMnemonic(st, sourceLength, st.ident.view());
+}
+
+/// Renames the mnemonic and removes the operand; the blanks in front of it and everything
+/// behind it stay.
+void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
+  st.ident.assign(name);
+  replaceMnemonic(st, sourceLength, st.ident.view());
+  const int start = st.pos;
+  takeOperand(st);
+  st.operand.clear();
+  replaceOperandField(st, start);
+}
+
+// The whole NEC vocabulary, in comparison order within each length; one row a line.
+// clang-format off
+const MnemonicRow kMnemonics[] = {
+    // Length 2
+    {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
+    {"DI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
+    {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
+    {"IN", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
+    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
+    {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
+    // Length 3
+    {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
+    {"BRA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
+    {"MOV", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
+    {"NOP", [](TranslatorState&, int) {}},
+    {"NOT", [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
+    {"OR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
+    {"OUT", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {"POP", [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
+    {"RET", [](TranslatorState&, int) {}},
+    {"SEL", [](TranslatorState& st, int) { rewriteBankSelect(st); }},
+    {"SKE", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
+    {"SKF", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
+    {"SKT", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
+    {"TBR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
+    {"XCH", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
+    {"XOR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
+    {"END", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
+    {"ORG", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
+    // Length 4
+    {"ADDC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
+    {"ADDS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
+    {"AND1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
+    {"BRCB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
+    {"CALL", [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
+    {"CLR1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
+    {"DECS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
+    {"GETI", [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
+    {"HALT", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
+    {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
+    {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
+    {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
+    {"NOT1", [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
+    {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
+    {"RETI", [](TranslatorState&, int) {}},
+    {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
+    {"RORC", [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
+    {"SET1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
+    {"STOP", [](TranslatorState&, int) {}},
+    {"SUBC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
+    {"SUBS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
+    {"XOR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
+    {"BASE", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
+    // Length 5
+    {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
+    {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
+    {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    // Length 6
+    {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
+    {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
+};
+// clang-format on
+
+constexpr int kRows = static_cast<int>(std::size(kMnemonics));
+
+/// The rows by key, in an open-addressing table: a key's first slot comes from the top bits
+/// of the key times an odd constant; when that slot is taken, the next free one is used.
+/// The constant is chosen so that every row sits in its first slot: a mnemonic is then found
+/// with one comparison.
+class RowsByKey {
+ public:
+  RowsByKey() {
+    for (const MnemonicRow& row : kMnemonics) {
+      int slot = home(row.key);
+      while (keys_[static_cast<size_t>(slot)] != 0) slot = (slot + 1) % kSlots;
+      keys_[static_cast<size_t>(slot)] = row.key;
+      actions_[static_cast<size_t>(slot)] = row.action;
+    }
+  }
+
+  /// The action of the row with this key, or nullptr; key 0 is no row.
+  Action find(std::uint64_t key) const {
+    for (int slot = home(key);; slot = (slot + 1) % kSlots) {
+      if (keys_[static_cast<size_t>(slot)] == key) return actions_[static_cast<size_t>(slot)];
+      if (keys_[static_cast<size_t>(slot)] == 0) return nullptr;
+    }
+  }
+
+  /// How many rows sit in their first slot.
+  int rowsAtHome() const {
+    int count = 0;
+    for (int slot = 0; slot < kSlots; ++slot)
+      if (keys_[static_cast<size_t>(slot)] != 0 && home(keys_[static_cast<size_t>(slot)]) == slot) ++count;
+    return count;
+  }
+
+ private:
+  static constexpr int kSlots = 128;  // more than twice the rows, so searches stay short
+  static int home(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
+
+  std::array<std::uint64_t, kSlots> keys_{};
+  std::array<Action, kSlots> actions_{};
+};
+const RowsByKey kRowsByKey;
+
+}  // namespace
+
+int mnemonicCount() { return kRows; }
+
+int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
+
+void translateInstruction(TranslatorState& st) {
+  skipBlanks(st);
+  const int sourceLength = st.ident.length();
+  const std::uint64_t key = st.ident.key();
+  if (key == 0) return;
+  if (const Action action = kRowsByKey.find(key)) action(st, sourceLength);
+}
+
+}  // namespace kestravo::reference

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reference/scanner.h"
+
+namespace kestravo::reference {
+
+/// Puts ident in place of the sourceLength bytes of the mnemonic, then operand in place of
+/// the operand field from fieldStart (moved by the change in the mnemonic's length) to pos.
+inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart) {
+  replaceMnemonic(st, sourceLength, st.ident.view());
+  replaceOperandField(st, fieldStart + st.ident.length() - sourceLength);
+}
+
+/// The operand field from the second operand (in operand) and the first (in firstOperand):
+/// CALM writes the source first, so the second operand leads; only the exchange keeps NEC's
+/// order (keepOrder).
+inline void joinOperands(TranslatorState& st, bool keepOrder = false) {
+  if (keepOrder) {
+    st.operand.insert(1, ",");
+    st.operand.insert(1, st.firstOperand.view());
+  } else {
+    st.operand.append(',');
+    st.operand.append(st.firstOperand.view());
+  }
+}
+
+}  // namespace kestravo::reference

@@ -1,0 +1,161 @@
+#include "reference/pass.h"
+
+#include "reference/report.h"
+#include "reference/expression.h"
+#include "reference/dispatch.h"
+#include "reference/scanner.h"
+
+namespace kestravo::reference {
+
+namespace {
+
+static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputRoom),
+              "a line writes at most its statement, two marker lines, a .LOC line and its data strings");
+
+}  // namespace
+
+void writeHeader(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  out.writeLine("\t.PROC\tUCOM75X");
+  out.writeLine(st.size4.empty() ? "\t.PROCSET NODATASIZE" : "\t.PROCSET DATASIZE");
+  out.writeLine("\t.LAYOUT LENGTH 0");
+  out.writeLine("\t.BASE   10'10");
+  out.writeLine("\t.REF    UCOM75X");
+}
+
+namespace {
+
+/// Takes the value of an EQU, SET, CSEG or DSEG statement: blanks inside it do not end it.
+void takeValue(TranslatorState& st) {
+  st.blankEndsOperand = false;
+  takeOperand(st);
+  st.blankEndsOperand = true;
+}
+
+void translateDefinition(TranslatorState& st, bool isSet) {
+  replaceMnemonic(st, 3, isSet ? "==" : "=");
+  skipBlanks(st);
+  const int start = st.pos;
+  takeValue(st);
+  rewriteExpression(st.operand);
+  replaceOperandField(st, start);
+  st.ident.clear();
+}
+
+void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
+  replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG" : ".APC 0 ; CSEG");
+  st.line.insert(nameEnd, ":");
+  ++st.pos;
+  skipBlanks(st);
+  const int start = st.pos;
+  takeValue(st);
+  if (!st.operand.empty()) {
+    rewriteExpression(st.operand);
+    replaceOperandField(st, start);
+    st.locLine.assign("\t.LOC\t");
+    st.locLine.append(st.operand.view());
+    st.locPending = true;
+  }
+  st.ident.clear();
+}
+
+}  // namespace
+
+void translateStatement(TranslatorState& st) {
+  readIdentifier(st);
+  if (st.ident.empty()) {
+    expectStatementEnd(st);
+    return;
+  }
+  bool haveMnemonic = true;
+  if (charAt(st, st.pos) == ':') {
+    ++st.pos;
+    skipBlanks(st);
+    readIdentifier(st);
+    haveMnemonic = !st.ident.empty();
+  } else {
+    // A second word EQU, SET, CSEG or DSEG makes this a definition or a segment start; any
+    // other word is the mnemonic's operand and is left for it, pos on its first byte.
+    const int firstEnd = st.identEnd;
+    skipBlanks(st);
+    const char next = upperCased(charAt(st, st.pos));
+    const bool mayBeDefinition = next == 'E' || next == 'S' || next == 'C' || next == 'D';
+    const std::uint64_t second = mayBeDefinition ? identifierKeyAt(st, st.pos) : 0;
+    if (second == wordKey("EQU") || second == wordKey("SET")) {
+      readIdentifier(st);
+      translateDefinition(st, second == wordKey("SET"));
+      haveMnemonic = false;
+    } else if (second == wordKey("CSEG") || second == wordKey("DSEG")) {
+      readIdentifier(st);
+      translateSegment(st, second == wordKey("DSEG"), firstEnd);
+      haveMnemonic = false;
+    }
+  }
+  if (haveMnemonic) translateInstruction(st);
+  expectStatementEnd(st);
+}
+
+void writeErrorMarker(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  if (!st.copyLine) {
+    // The statement itself is not in the output: show it on a marker line of its own.
+    out.write("^ ");
+    out.writeLine(st.errLine.view());
+    out.write("^ ");
+  }
+  writeMarker(out, st.errLine.view(), st.errCol);
+  out.write("^ ");
+  out.writeNumber(st.errNo);
+  out.write("\r\n");
+}
+
+void writeStatementOutput(TranslatorState& st) {
+  OutputBuffer& out = *st.outFile;
+  if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
+  if (st.errCol > 0) writeErrorMarker(st);
+  if (st.locPending) out.writeLine(st.locLine.view());
+}
+
+PassResult translateFile(TranslatorState& st, LineReader& in) {
+  writeHeader(st);
+  return translateLines(st, in);
+}
+
+PassResult translateLines(TranslatorState& st, LineReader& in) {
+  st.blankEndsOperand = true;
+  static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
+  const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
+  while (!in.atEnd()) {
+    if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
+    const int length = in.readLine(st.line.buffer(), kReadLimit);
+    if (in.failed()) return PassResult::ReadFailed;
+    if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
+    const int kept = length < kStatementLimit ? length : kStatementLimit;
+    st.line.buffer()[kept] = kCR;
+    st.line.setLength(kept + 1);
+    st.pos = 1;
+    ++st.lineCount;
+    ++st.progressCount;
+    st.errCol = 0;
+    st.locPending = false;
+    if (st.progressCount == kStarEvery) {
+      if (!st.echoSource && st.progressStars) {
+        st.console->put('*');
+        st.consoleAtLineStart = false;
+        st.consoleStartKnown = true;
+        if (st.consoleIsTerminal) st.console->flush();
+      }
+      st.progressCount = 0;
+    }
+    skipBlanks(st);
+    st.copyLine = true;
+    if (!atStatementEnd(st)) translateStatement(st);
+    writeStatementOutput(st);
+    if (st.outFile->failed()) return PassResult::WriteFailed;
+    if (st.console->failed()) return PassResult::ConsoleFailed;
+  }
+  if (in.failed()) return PassResult::ReadFailed;
+  return PassResult::Done;
+}
+
+}  // namespace kestravo::reference

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "io/text_io.h"
+#include "reference/translator_state.h"
+
+namespace kestravo::reference {
+
+/// How a translation pass ended. Paused: an output without a sink has no room for another
+/// line; the lines read so far are translated and the rest waits in the reader.
+enum class PassResult { Done, Paused, ReadFailed, WriteFailed, ConsoleFailed };
+
+/// A progress star comes every this many lines.
+constexpr int kStarEvery = 100;
+
+/// Room an output must have before a line is translated: no line writes more, to the file or
+/// (besides the input's name) to the console.
+constexpr size_t kLineOutputRoom = OutputBuffer::kLineRoom;
+
+/// Writes the CALM header and translates every line of the input into st.outFile.
+PassResult translateFile(TranslatorState& st, LineReader& in);
+
+/// Writes the five CALM header lines.
+void writeHeader(TranslatorState& st);
+
+/// Translates the lines of the input, counting on from st.lineCount with the console state in
+/// st; the same for a whole file and for a run of its lines translated on its own.
+PassResult translateLines(TranslatorState& st, LineReader& in);
+
+/// Translates the statement in st.line (with its CR sentinel, pos 1) in place.
+void translateStatement(TranslatorState& st);
+
+/// Writes the marker lines of the statement's first error into the output.
+void writeErrorMarker(TranslatorState& st);
+
+/// Writes the output lines of the statement just translated: the statement, error markers, .LOC.
+void writeStatementOutput(TranslatorState& st);
+
+}  // namespace kestravo::reference

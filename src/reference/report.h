@@ -1,0 +1,16 @@
+#pragma once
+
+#include "reference/translator_state.h"
+
+namespace kestravo::reference {
+
+/// Records the first error of the statement and shows it on the console; later ones are ignored.
+void reportError(TranslatorState& st, int number);
+/// A short description of an error number.
+std::string_view errorText(int number);
+/// Ends the console line unless the cursor already stands at a line start.
+void consoleNewLine(TranslatorState& st);
+/// Writes the marker for columns 1 to column - 1 of statement: TABs kept, every other byte a blank.
+void writeMarker(OutputBuffer& out, std::string_view statement, int column);
+
+}  // namespace kestravo::reference

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string_view>
+
+#include "reference/translator_state.h"
+
+namespace kestravo::reference {
+
+constexpr char kCR = '\r';
+
+/// Classes of bytes, one bit each.
+enum ByteClass : unsigned char {
+  kBlankByte = 1,         ///< space, TAB
+  kStatementEndByte = 2,  ///< CR, semicolon
+  kLetterByte = 4,        ///< A to Z and a to z: starts an identifier
+  kIdentByte = 8,         ///< letters, digits, "?", "_": continues an identifier
+  kOperandStopByte = 16,  ///< comma, CR, semicolon, quote, space, TAB: may end an operand
+};
+
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlankByte;
+    of[static_cast<unsigned char>('\r')] = of[static_cast<unsigned char>(';')] = kStatementEndByte;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kLetterByte | kIdentByte;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kIdentByte;
+    of[static_cast<unsigned char>('?')] = of[static_cast<unsigned char>('_')] = kIdentByte;
+    for (unsigned char c : {',', '\r', ';', '\'', ' ', '\t'}) of[c] |= kOperandStopByte;
+  }
+};
+inline constexpr ByteClasses kByteClasses;
+
+/// True if byte c belongs to class.
+inline bool inClass(char c, ByteClass byteClass) {
+  return (kByteClasses.of[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
+/// The byte at position p of the statement; any position outside it reads as the CR end.
+inline char charAt(const TranslatorState& st, int p) {
+  return static_cast<unsigned>(p - 1) < static_cast<unsigned>(st.line.length()) ? st.line.at(p) : kCR;
+}
+
+/// True if the byte at pos is a space or a TAB.
+inline bool isBlank(TranslatorState& st) {
+  st.ch = charAt(st, st.pos);
+  return inClass(st.ch, kBlankByte);
+}
+/// True if the byte at pos is the CR end or a semicolon.
+inline bool atStatementEnd(TranslatorState& st) {
+  st.ch = charAt(st, st.pos);
+  return inClass(st.ch, kStatementEndByte);
+}
+/// True if the byte at pos is a comma.
+inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
+/// Moves pos over spaces and TABs.
+inline void skipBlanks(TranslatorState& st) {
+  while (isBlank(st)) ++st.pos;
+}
+/// Steps over c when it stands at pos.
+inline bool acceptChar(TranslatorState& st, char c) {
+  if (charAt(st, st.pos) != c) return false;
+  ++st.pos;
+  return true;
+}
+/// Reads a letter followed by letters, digits, "?" and "_" into ident, upper-cased.
+void readIdentifier(TranslatorState& st);
+/// The identifier at position p, upper-cased, as a wordKey; pos stays. 0 when there is none.
+std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
+/// Moves pos to the end of the statement, over character constants; error 2 on an open quote.
+void skipToStatementEnd(TranslatorState& st);
+/// Moves pos to the end of one operand.
+void scanOperandEnd(TranslatorState& st);
+/// Takes one operand into `into`: upper-cased outside constants, TABs made blanks, trimmed.
+void takeOperand(TranslatorState& st, Text& into);
+/// Takes one operand into operand.
+inline void takeOperand(TranslatorState& st) { takeOperand(st, st.operand); }
+/// Takes an optional comma with the blanks around it.
+bool acceptComma(TranslatorState& st);
+/// Takes a required comma with the blanks around it; error 42 without one.
+void expectComma(TranslatorState& st);
+/// Checks that only a comment follows; error 46 otherwise.
+void expectStatementEnd(TranslatorState& st);
+/// Replaces sourceLength bytes at identStart by text; pos moves by the change in length.
+void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
+/// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.
+void replaceOperandField(TranslatorState& st, int start);
+
+}  // namespace kestravo::reference

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "io/text_io.h"
+#include "reference/short_string.h"
+
+namespace kestravo::reference {
+
+/// Capacity of the statement buffer and of every work text. A source line keeps at most
+/// 254 bytes, and no rewrite makes a statement more than about five times longer, so a
+/// statement never reaches this capacity and no rewriting drops text.
+constexpr int kTextCapacity = 4096;
+/// Bytes of a source line that are kept (the statement); the CR sentinel follows them.
+constexpr int kStatementLimit = 254;
+/// Bytes of a source line that are read (and echoed under /D).
+constexpr int kReadLimit = 255;
+constexpr int kIdentCapacity = 32;
+
+using Text = ShortString<kTextCapacity>;
+using Ident = ShortString<kIdentCapacity>;
+
+/// The one record that every part of the translation works on. Aligned, so that the states of
+/// two threads never share a cache line: each writes its own scan position at every byte.
+struct alignas(128) TranslatorState {
+  OutputBuffer* outFile = nullptr;  ///< the CALM output
+  OutputBuffer* console = nullptr;  ///< standard output
+  bool consoleIsTerminal = false;   ///< flush stars and reports at once
+  bool locatedReports = false;      ///< precede each report by a FILE:LINE:COLUMN line
+  std::string_view inputName;       ///< the input as opened, for those lines
+
+  Text locLine;
+  Text operand;
+  Text errLine;
+  Text line;  ///< the statement, always ending in a CR sentinel
+  Text bankText;
+  Text firstOperand;
+  Text scratch;  ///< work text for building a new operand field
+  Ident size1, size2, size4, size8;
+  Ident ident;
+
+  int errCol = 0;
+  int pos = 1;
+  int identStart = 1;
+  int identEnd = 1;
+  int errNo = 0;
+  std::int64_t errCount = 0;
+  int progressCount = 0;
+  std::int64_t lineCount = 0;
+
+  bool blankEndsOperand = true;
+  bool locPending = false;
+  bool consoleAtLineStart = true;
+  /// False while a run of lines translated on its own (a chunk of a large input) has not yet
+  /// written a star or a report: the console cursor it starts from is not known to it.
+  bool consoleStartKnown = true;
+  /// Set when a report came while the cursor was not known: if a line of stars stood open
+  /// before the run, a line end belongs in front of the run's console text.
+  bool consoleOpensWithNewLine = false;
+  bool progressStars = true;  ///< a star every 100 lines (unless echoSource)
+  bool copyLine = true;
+  bool echoSource = false;
+  bool abortRun = false;
+  char ch = 0;
+
+  /// Sets the four size suffixes: ".1" to ".8", or all empty when data sizes are off.
+  void setDataSizes(bool withSizes) {
+    size1.assign(withSizes ? ".1" : "");
+    size2.assign(withSizes ? ".2" : "");
+    size4.assign(withSizes ? ".4" : "");
+    size8.assign(withSizes ? ".8" : "");
+  }
+};
+
+}  // namespace kestravo::reference

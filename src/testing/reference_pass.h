@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "reference/pass.h"
+#include "testing/translate_text.h"
+
+namespace kestravo {
+
+/// The serial pass of the reference core over input in memory, in the form of
+/// translateTextWith, so that the two compare field by field.
+inline PassOutput translateWithReference(const std::string& input, const PassOptions& options,
+                                         bool progressStars = true) {
+  std::ostringstream consoleText;
+  std::ostringstream outText;
+  StreamSink consoleSink{consoleText};
+  StreamSink outSink{outText};
+  OutputBuffer console{&consoleSink, 1 << 16};
+  OutputBuffer out{&outSink, 1 << 16};
+  auto holder = std::make_unique<reference::TranslatorState>();
+  reference::TranslatorState& st = *holder;
+  st.console = &console;
+  st.outFile = &out;
+  st.setDataSizes(options.withSizes);
+  st.echoSource = options.echo;
+  st.locatedReports = options.located;
+  st.progressStars = progressStars;
+  st.inputName = "in.asm";
+  MemorySource in(input);
+  static thread_local MemorySource none{{}};
+  static thread_local LineReader reader(none);
+  reader.restart(in);
+  const reference::PassResult result = reference::translateFile(st, reader);
+  out.flush();
+  console.flush();
+  PassOutput r;
+  const std::string all = outText.str();
+  size_t cut = 0;
+  for (int k = 0; k < 5 && cut != std::string::npos; ++k) cut = all.find("\r\n", cut) + 2;
+  r.header = all.substr(0, cut);
+  r.file = all.substr(cut);
+  r.console = consoleText.str();
+  r.lines = st.lineCount;
+  r.errors = st.errCount;
+  r.result = static_cast<PassResult>(result);
+  return r;
+}
+
+}  // namespace kestravo

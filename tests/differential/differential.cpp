@@ -1,0 +1,162 @@
+// The product's core against the reference core, byte for byte: random sources of every kind
+// through both, under every set of switches, comparing the output file, the console, the
+// line and error counts and the result of the pass. /E changes only the exit status, which
+// follows from the error count, so the sets are those of /N, /D and /L, with and without the
+// progress stars (a batch shows none); every fourth source goes through the product's
+// parallel pass too (chunks translated on two threads), against the same reference.
+//
+//   kestravo_differential [--lines N] [--seed S]
+//
+// N is the least number of source lines translated under each switch set (default 100,000;
+// the longer run takes 1,000,000 or more). On a difference it writes the source to
+// differential-failure.inp, says where the two part, and exits with 1.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "testing/random_source.h"
+#include "testing/reference_pass.h"
+#include "testing/translate_text.h"
+
+namespace kestravo {
+namespace {
+
+/// A line of bytes drawn mostly from those that steer the translation (quotes, commas,
+/// semicolons, blanks, operators, the letters of mnemonics and registers, digits), with a
+/// mnemonic or directive now and then, so that every path meets malformed input.
+std::string adversarialLine(std::mt19937& random) {
+  static const char kBytes[] = "''',,,;;:  \t\t#@$!.+-*/()\"?_0123456789ABCDEFHLOQXabdhoqx\x80\xff";
+  static const char* const kWords[] = {"MOV", "XCH", "DB", "SEL", "SKT", "AND1", "MOV1", "BR", "EQU", "SET",
+                                       "CSEG", "DSEG", "END", "PUBLIC", "BASE", "IN", "OUT", "GETI", "MOVT",
+                                       "INCS", "DI", "HIGH", "LOW", "SHL", "MOD", "@HL+", "@H+", ".@L", "PORT",
+                                       "MB", "RB", "CY", "@PCDE", "$", "TBR", "CALLF", "NOT1", "ORG", "DS"};
+  std::string line;
+  const unsigned length = random() % 60;
+  while (line.size() < length) {
+    if (random() % 4 == 0)
+      line += kWords[random() % (sizeof kWords / sizeof *kWords)];
+    else
+      line += kBytes[random() % (sizeof kBytes - 1)];
+  }
+  return line;
+}
+
+/// A source of one of the generator's kinds, about `lines` lines.
+std::string randomInput(std::mt19937& random, int lines, int kind) {
+  static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r"};
+  std::string text;
+  switch (kind) {
+    case 0:  // mixed: every statement kind, faults, DB lists, long lines, tricky statements
+      return randomSource(random, lines);
+    case 1:  // adversarial
+      for (int k = 0; k < lines; ++k) text += adversarialLine(random) + kEnds[random() % 4];
+      return text;
+    case 2:  // long lines around and far over the 254 bytes that are kept
+      for (int k = 0; k < lines; ++k) {
+        std::string line = random() % 2 ? trickyStatement(random) : adversarialLine(random);
+        while (line.size() < 230 + random() % 60) line += random() % 3 ? ' ' : '\t';
+        line += adversarialLine(random);
+        if (random() % 4 == 0) line += std::string(random() % 2000, 'x');
+        text += line + kEnds[random() % 4];
+      }
+      return text;
+    default: {  // every byte value; Ctrl-Z ends the input, so it is rare
+      for (int k = 0; k < lines * 30; ++k) {
+        char c = static_cast<char>(random() % 256);
+        if (c == '\x1a' && random() % 64 != 0) c = 'Z';
+        text += c;
+      }
+      return text;
+    }
+  }
+}
+
+/// Where two texts part: the byte offset and a little of each side.
+std::string partingPlace(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = at > 80 ? at - 80 : 0;
+  return "at byte " + std::to_string(at) + "\n  core:      [" + a.substr(from, 160) + "]\n  reference: [" +
+         b.substr(from, 160) + "]";
+}
+
+std::string compare(const PassOutput& core, const PassOutput& reference) {
+  if (core.header != reference.header) return "header " + partingPlace(core.header, reference.header);
+  if (core.file != reference.file) return "output " + partingPlace(core.file, reference.file);
+  if (core.console != reference.console) return "console " + partingPlace(core.console, reference.console);
+  if (core.lines != reference.lines)
+    return "line count " + std::to_string(core.lines) + " against " + std::to_string(reference.lines);
+  if (core.errors != reference.errors)
+    return "error count " + std::to_string(core.errors) + " against " + std::to_string(reference.errors);
+  if (core.result != reference.result) return "pass result";
+  return {};
+}
+
+int run(long long leastLines, unsigned seed) {
+  std::mt19937 random(seed);
+  long long linesPerSet = 0;
+  long long sources = 0;
+  long long errors = 0;
+  while (linesPerSet < leastLines) {
+    const int kind = static_cast<int>(sources % 4);
+    const std::string input = randomInput(random, 200 + static_cast<int>(random() % 3000), kind);
+    long long lines = 0;
+    for (int set = 0; set < 16; ++set) {
+      PassOptions options;
+      options.withSizes = (set & 1) == 0;
+      options.echo = (set & 2) != 0;
+      options.located = (set & 4) != 0;
+      options.stars = (set & 8) == 0;
+      const PassOutput reference = translateWithReference(input, options, options.stars);
+      PassOutput core = translateTextWith(input, options);
+      std::string difference = compare(core, reference);
+      if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {
+        ParallelSettings settings;
+        settings.workers = 2;
+        settings.chunkTarget = 1 + random() % 4096;
+        settings.chunkCapacity = settings.chunkTarget + 4096;
+        settings.parallelFrom = 0;
+        core = translateTextWith(input, options, &settings);
+        difference = compare(core, reference);
+        if (!difference.empty()) difference = "parallel pass: " + difference;
+      }
+      if (!difference.empty()) {
+        std::ofstream("differential-failure.inp", std::ios::binary) << input;
+        std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d stars %d: %s\n", sources, kind, seed,
+                     !options.withSizes, options.echo, options.located, options.stars, difference.c_str());
+        std::fprintf(stderr, "the source is in differential-failure.inp\n");
+        return 1;
+      }
+      lines = reference.lines;
+      if (set == 0) errors += reference.errors;
+    }
+    linesPerSet += lines;
+    ++sources;
+  }
+  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults), no difference\n", sources,
+              linesPerSet, errors);
+  return 0;
+}
+
+}  // namespace
+}  // namespace kestravo
+
+int main(int argc, char** argv) {
+  long long lines = 100000;
+  unsigned seed = 1;
+  for (int k = 1; k + 1 < argc; k += 2) {
+    if (std::strcmp(argv[k], "--lines") == 0) {
+      lines = std::atoll(argv[k + 1]);
+    } else if (std::strcmp(argv[k], "--seed") == 0) {
+      seed = static_cast<unsigned>(std::strtoul(argv[k + 1], nullptr, 10));
+    } else {
+      std::fprintf(stderr, "usage: kestravo_differential [--lines N] [--seed S]\n");
+      return 2;
+    }
+  }
+  return kestravo::run(lines, seed);
+}
