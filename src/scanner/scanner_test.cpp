@@ -143,6 +143,7 @@ TEST(AcceptComma, WithoutCommaStopsOnFirstNonBlank) {
   EXPECT_EQ(t.st.pos, 5);
 }
 
+// The statement is written forward, field by field: positions stay those of the source line.
 TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   TestState t;
   t.load(tabs("|HALT|; stop"));
@@ -150,7 +151,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   readIdentifier(t.st);
   replaceMnemonic(t.st, 4, "SLEEP");
   EXPECT_EQ(t.statement(), tabs("|SLEEP|; stop"));
-  EXPECT_EQ(t.st.pos, 7);
+  EXPECT_EQ(t.st.pos, 6);
 
   t.load(tabs("|MOV|A,@hl|;x"));
   t.st.pos = 6;
@@ -161,7 +162,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   t.st.operand.assign("B,C");
   replaceOperandField(t.st, 6);
   EXPECT_EQ(t.statement(), tabs("|MOV|B,C|;x"));
-  EXPECT_EQ(t.st.pos, 9);
+  EXPECT_EQ(t.st.pos, 11);
 
   // An empty operand at the statement end inserts nothing.
   t.load("MOV A,");

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "scanner/translator_state.h"
+#include "scanner/scanner.h"
 
 namespace kestravo {
 
@@ -34,13 +34,16 @@ struct TestState {
     st.copyLine = true;
     st.locPending = false;
     st.blankEndsOperand = true;
+    st.unwrittenFrom = 1;
+    st.outMark = out.mark();
+    st.editInPlace = false;
   }
 
-  /// The statement without its CR sentinel.
+  /// The statement as it stands, without its CR sentinel: what is written of it, then the rest.
   std::string statement() const {
-    std::string s(st.line.view());
-    if (!s.empty() && s.back() == '\r') s.pop_back();
-    return s;
+    Text now;
+    currentStatement(st, now);
+    return std::string(now.view());
   }
 
   std::string consoleOutput() {
