@@ -56,18 +56,6 @@ unsigned identifierRun16(const char* p) {
 }
 #endif
 
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-/// How many of the 16 bytes at p come before the first that may end an operand (comma, CR,
-/// semicolon, quote, space, TAB); 16 when none does.
-unsigned operandRun16(const char* p) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_or_si128(is(','), is('\r')), _mm_or_si128(is(';'), is('\''))),
-                                     _mm_or_si128(is(' '), is('\t')));
-  return static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(stops)) | 0x10000u));
-}
-#endif
-
 /// Copies count bytes with a to z upper-cased, one at a time (for the end of a full buffer).
 [[gnu::noinline]] void copyUpperCased(char* dst, const char* src, int count) {
   for (int k = 0; k < count; ++k) dst[k] = upperCased(src[k]);
@@ -224,19 +212,7 @@ void takeOperand(TranslatorState& st, Text& into) {
   const char* from = text + st.pos - 1;
   const char* p = from;
   char* op = into.buffer();
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // Sixteen bytes at once, copied upper-cased whole (a TAB stops the operand, so none is in it):
-  // the line's buffer reaches far past the statement, and the operand's far past the line.
-  for (;;) {
-    copyUpperCased16(op, p);
-    const unsigned run = operandRun16(p);
-    p += run;
-    op += run;
-    if (run < 16) break;
-  }
-#else
   while (!inClass(*p, kOperandStopByte)) *op++ = kOperandBytes.of[static_cast<unsigned char>(*p++)];
-#endif
   const char c = *p;
   if (c == '\'' || (!st.blankEndsOperand && isSpaceOrTab(c))) {
     takeOperandByScanning(st, into);
