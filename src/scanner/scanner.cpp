@@ -38,24 +38,6 @@ void copyUpperCased16(char* dst, const char* src) {
 #endif
 }
 
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-/// How many of the 16 bytes at p continue a name (letters, digits, "?", "_") before the first
-/// that does not; 16 when all do.
-unsigned identifierRun16(const char* p) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // The comparisons are signed, so bytes from 0x80 up fall in no range.
-  const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));  // A-Z to a-z
-  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                       _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
-  const unsigned inName =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), marks)));
-  return static_cast<unsigned>(__builtin_ctz(~inName));  // bit 16 of ~inName is set
-}
-#endif
-
 /// Copies count bytes with a to z upper-cased, one at a time (for the end of a full buffer).
 [[gnu::noinline]] void copyUpperCased(char* dst, const char* src, int count) {
   for (int k = 0; k < count; ++k) dst[k] = upperCased(src[k]);
@@ -92,18 +74,7 @@ void readIdentifier(TranslatorState& st) {
       inClass(text[start - 1], kLetterByte)) {
     const char* p = text + start;  // behind the first letter
     const char* stop = text + length;
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-    // Sixteen bytes at once, so that the length of a name costs no mispredicted branch; the
-    // line's buffer reaches far past the statement, whose end the CR sentinel or stop marks.
-    for (;;) {
-      const unsigned run = identifierRun16(p);
-      p += run;
-      if (run < 16 || p >= stop) break;
-    }
-    if (p > stop) p = stop;
-#else
     while (p < stop && inClass(*p, kIdentByte)) ++p;
-#endif
     end = static_cast<int>(p - text) + 1;
     kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
     char* ident = st.ident.buffer();
