@@ -43,8 +43,9 @@ void translateDefinition(TranslatorState& st, bool isSet) {
 }
 
 void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
-  insertText(st, nameEnd, ":");  // the name becomes a label
   replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG" : ".APC 0 ; CSEG");
+  st.line.insert(nameEnd, ":");
+  ++st.pos;
   skipBlanks(st);
   const int start = st.pos;
   takeValue(st);
@@ -110,7 +111,7 @@ void writeErrorMarker(TranslatorState& st) {
 
 void writeStatementOutput(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
-  if (st.copyLine) writeStatementRest(st);
+  if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
   if (st.errCol > 0) writeErrorMarker(st);
   if (st.locPending) out.writeLine(st.locLine.view());
 }
@@ -137,9 +138,6 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     ++st.progressCount;
     st.errCol = 0;
     st.locPending = false;
-    st.unwrittenFrom = 1;
-    st.outMark = st.outFile->mark();
-    st.editInPlace = false;
     if (st.progressCount == kStarEvery) {
       if (!st.echoSource && st.progressStars) {
         st.console->put('*');

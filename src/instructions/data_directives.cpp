@@ -26,11 +26,7 @@ void rewriteOperandInPlace(TranslatorState& st) {
 
 }  // namespace
 
-void translateDataList(TranslatorState& st, int sourceLength) {
-  // A string item writes lines of its own in front of the statement, so nothing of it may be
-  // written before its end: the whole statement is edited in place.
-  st.editInPlace = true;
-  replaceMnemonic(st, sourceLength, ".DATA.8");
+void translateDataList(TranslatorState& st) {
   st.blankEndsOperand = false;
   int mark = st.pos;
   bool itemsPending = false;

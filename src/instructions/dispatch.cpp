@@ -45,7 +45,7 @@ const MnemonicRow kMnemonics[] = {
     {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
     {"IN", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
     {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
-    {"DB", [](TranslatorState& st, int n) { translateDataList(st, n); }},
+    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
     {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
     // Length 3
     {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},

@@ -5,10 +5,10 @@
 namespace kestravo {
 
 /// Puts ident in place of the sourceLength bytes of the mnemonic, then operand in place of
-/// the operand field from fieldStart (moved as the mnemonic's edit moved it) to pos.
+/// the operand field from fieldStart (moved by the change in the mnemonic's length) to pos.
 inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart) {
-  const int shift = replaceMnemonic(st, sourceLength, st.ident.view());
-  replaceOperandField(st, fieldStart + shift);
+  replaceMnemonic(st, sourceLength, st.ident.view());
+  replaceOperandField(st, fieldStart + st.ident.length() - sourceLength);
 }
 
 /// The operand field from the second operand (in operand) and the first (in firstOperand):

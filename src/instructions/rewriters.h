@@ -43,9 +43,8 @@ void rewriteBankSelect(TranslatorState& st);
 
 // Data and location directives; the directive is already in place.
 
-/// DB: expression items stay in the statement, strings become .ASCII lines. The statement is
-/// rebuilt in place; the directive is put in place here.
-void translateDataList(TranslatorState& st, int sourceLength);
+/// DB: expression items stay in the statement, strings become .ASCII lines.
+void translateDataList(TranslatorState& st);
 /// DS and ORG: one expression.
 void rewriteSingleExpression(TranslatorState& st);
 /// BASE: the radix keyword becomes its CALM base.

@@ -124,14 +124,6 @@ class OutputBuffer {
   }
   /// The bytes buffered and not yet handed on.
   std::string_view buffered() const { return {buf_.get(), used_}; }
-  /// A mark of the place the next byte goes to; valid while no write passes the room reserved.
-  size_t mark() const { return used_; }
-  /// Where the next byte goes, for a writer that has reserved its room and fills it directly;
-  /// advance then says how many bytes it wrote.
-  char* cursor() { return buf_.get() + used_; }
-  void advance(size_t n) { used_ += n; }
-  /// The bytes written since mark, which must still be valid.
-  std::string_view since(size_t mark) const { return {buf_.get() + mark, used_ - mark}; }
   /// Starts over on another sink, keeping the buffer; whatever was buffered is forgotten.
   void attach(ByteSink* out) {
     out_ = out;

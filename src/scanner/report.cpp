@@ -1,7 +1,5 @@
 #include "scanner/report.h"
 
-#include "scanner/scanner.h"
-
 namespace kestravo {
 
 std::string_view errorText(int number) {
@@ -35,8 +33,8 @@ void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
 
 void reportError(TranslatorState& st, int number) {
   if (st.errCol != 0) return;
-  currentStatement(st, st.errLine);
-  st.errCol = currentColumn(st, st.pos);
+  st.errLine.assign(st.line.slice(1, st.line.length() - 1));
+  st.errCol = st.pos;
   ++st.errCount;
   st.errNo = number;
   consoleNewLine(st);

@@ -45,25 +45,6 @@ void copyUpperCased16(char* dst, const char* src) {
 
 }  // namespace
 
-void skipBlanks(TranslatorState& st) {
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // Sixteen bytes at once, so that the length of a run of blanks costs no mispredicted branch;
-  // the line's buffer reaches far past the statement, and its CR sentinel ends every run.
-  const unsigned at = static_cast<unsigned>(st.pos - 1);
-  const unsigned length = static_cast<unsigned>(st.line.length());
-  if (at >= length) return;
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(st.line.data() + at));
-  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
-  const unsigned run = static_cast<unsigned>(__builtin_ctz(~blanks));  // bit 16 of ~blanks is set
-  const unsigned left = length - at;
-  st.pos += static_cast<int>(run < left ? run : left);
-  if (run == 16 && left > 16) skipBlanks(st);  // a run of sixteen blanks or more
-#else
-  while (isBlank(st)) ++st.pos;
-#endif
-}
-
 void readIdentifier(TranslatorState& st) {
   const int start = st.pos;
   const int length = st.line.length();
@@ -213,81 +194,14 @@ void expectStatementEnd(TranslatorState& st) {
   if (!atStatementEnd(st)) reportError(st, 46);
 }
 
-namespace {
-
-/// Copies the count source bytes of the statement at `from` to the output at cursor, in blocks
-/// of 32: the line's buffer reaches far past a source line, and the room of a line is reserved
-/// in the output before the line is translated, so the bytes behind them may be copied too.
-void copySourceBytes(char* cursor, const char* from, size_t count) {
-  static_assert(kReadLimit + 32 < kTextCapacity);
-  for (size_t k = 0; k < count; k += 32) std::memcpy(cursor + k, from + k, 32);
-}
-
-/// Writes the source bytes from unwrittenFrom up to p - 1, then text, and goes on behind `to`.
-void writeForward(TranslatorState& st, int p, std::string_view text, int to) {
-  OutputBuffer& out = *st.outFile;
-  char* cursor = out.cursor();
-  const size_t kept = static_cast<size_t>(p - st.unwrittenFrom);
-  copySourceBytes(cursor, st.line.data() + st.unwrittenFrom - 1, kept);
-  moveBytes(cursor + kept, text.data(), text.size());
-  out.advance(kept + text.size());
-  st.unwrittenFrom = to;
-}
-
-}  // namespace
-
-int replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
-  if (!st.editInPlace) {
-    writeForward(st, st.identStart, text, st.identStart + sourceLength);
-    return 0;
-  }
+void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
   st.line.replace(st.identStart, sourceLength, text);
-  const int shift = static_cast<int>(text.size()) - sourceLength;
-  st.pos += shift;
-  return shift;
+  st.pos += static_cast<int>(text.size()) - sourceLength;
 }
 
 void replaceOperandField(TranslatorState& st, int start) {
-  if (!st.editInPlace) {
-    writeForward(st, start, st.operand.view(), st.pos);
-    return;
-  }
   st.line.replace(start, st.pos - start, st.operand.view());
   st.pos = start + st.operand.length();
-}
-
-void insertText(TranslatorState& st, int p, std::string_view text) {
-  if (!st.editInPlace) {
-    writeForward(st, p, text, p);
-    return;
-  }
-  st.line.insert(p, text);
-  if (p <= st.pos) st.pos += static_cast<int>(text.size());
-  if (p <= st.identStart) st.identStart += static_cast<int>(text.size());
-}
-
-void writeStatementRest(TranslatorState& st) {
-  OutputBuffer& out = *st.outFile;
-  const int count = st.line.length() - st.unwrittenFrom;  // without the CR sentinel
-  if (st.editInPlace) {
-    out.writeLine(st.line.slice(st.unwrittenFrom, count));
-    return;
-  }
-  char* cursor = out.cursor();
-  copySourceBytes(cursor, st.line.data() + st.unwrittenFrom - 1, static_cast<size_t>(count));
-  cursor[count] = '\r';
-  cursor[count + 1] = '\n';
-  out.advance(static_cast<size_t>(count) + 2);
-  st.unwrittenFrom = st.line.length();
-}
-
-void currentStatement(const TranslatorState& st, Text& into) {
-  if (st.editInPlace) {
-    into.assign(st.line.slice(1, st.line.length() - 1));
-    return;
-  }
-  into.assign(st.outFile->since(st.outMark));
-  into.append(st.line.slice(st.unwrittenFrom, st.line.length() - st.unwrittenFrom));
 }
 
 }  // namespace kestravo

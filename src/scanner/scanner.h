@@ -53,7 +53,9 @@ inline bool atStatementEnd(TranslatorState& st) {
 /// True if the byte at pos is a comma.
 inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
 /// Moves pos over spaces and TABs.
-void skipBlanks(TranslatorState& st);
+inline void skipBlanks(TranslatorState& st) {
+  while (isBlank(st)) ++st.pos;
+}
 /// Steps over c when it stands at pos.
 inline bool acceptChar(TranslatorState& st, char c) {
   if (charAt(st, st.pos) != c) return false;
@@ -78,24 +80,9 @@ bool acceptComma(TranslatorState& st);
 void expectComma(TranslatorState& st);
 /// Checks that only a comment follows; error 46 otherwise.
 void expectStatementEnd(TranslatorState& st);
-// The edits below write into the room of a line, which the pass reserves in the output before
-// it translates a line.
-
-/// Puts text in place of the sourceLength bytes at identStart. Returns how far positions behind
-/// them have moved: 0, as the statement is written forward, unless it is edited in place.
-int replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
-/// Puts operand in place of the statement from start up to pos - 1; pos ends behind it.
+/// Replaces sourceLength bytes at identStart by text; pos moves by the change in length.
+void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
+/// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.
 void replaceOperandField(TranslatorState& st, int start);
-/// Puts text in front of position p, which no earlier edit has passed.
-void insertText(TranslatorState& st, int p, std::string_view text);
-/// Writes the statement's source bytes not yet written, and its line end.
-void writeStatementRest(TranslatorState& st);
-/// The statement as it stands: its output so far, then the source bytes not yet written.
-void currentStatement(const TranslatorState& st, Text& into);
-/// Where position p of the source lies in the statement as it stands.
-inline int currentColumn(const TranslatorState& st, int p) {
-  if (st.editInPlace) return p;
-  return static_cast<int>(st.outFile->since(st.outMark).size()) + p - st.unwrittenFrom + 1;
-}
 
 }  // namespace kestravo

@@ -143,7 +143,6 @@ TEST(AcceptComma, WithoutCommaStopsOnFirstNonBlank) {
   EXPECT_EQ(t.st.pos, 5);
 }
 
-// The statement is written forward, field by field: positions stay those of the source line.
 TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   TestState t;
   t.load(tabs("|HALT|; stop"));
@@ -151,7 +150,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   readIdentifier(t.st);
   replaceMnemonic(t.st, 4, "SLEEP");
   EXPECT_EQ(t.statement(), tabs("|SLEEP|; stop"));
-  EXPECT_EQ(t.st.pos, 6);
+  EXPECT_EQ(t.st.pos, 7);
 
   t.load(tabs("|MOV|A,@hl|;x"));
   t.st.pos = 6;
@@ -162,7 +161,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   t.st.operand.assign("B,C");
   replaceOperandField(t.st, 6);
   EXPECT_EQ(t.statement(), tabs("|MOV|B,C|;x"));
-  EXPECT_EQ(t.st.pos, 11);
+  EXPECT_EQ(t.st.pos, 9);
 
   // An empty operand at the statement end inserts nothing.
   t.load("MOV A,");

@@ -41,14 +41,6 @@ struct alignas(128) TranslatorState {
   Ident ident;
 
   int errCol = 0;
-  /// A statement is not edited in place: its output is written forward, field by field. The
-  /// bytes of line from position unwrittenFrom on are not yet in the output, and outMark marks
-  /// where the statement's output began; positions stay those of the source line.
-  int unwrittenFrom = 1;
-  size_t outMark = 0;
-  /// Edits change line itself, and nothing of the statement is written before its end: for the
-  /// statements that are rebuilt (DB with strings).
-  bool editInPlace = false;
   int pos = 1;
   int identStart = 1;
   int identEnd = 1;

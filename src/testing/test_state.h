@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "scanner/scanner.h"
+#include "scanner/translator_state.h"
 
 namespace kestravo {
 
@@ -34,16 +34,13 @@ struct TestState {
     st.copyLine = true;
     st.locPending = false;
     st.blankEndsOperand = true;
-    st.unwrittenFrom = 1;
-    st.outMark = out.mark();
-    st.editInPlace = false;
   }
 
-  /// The statement as it stands, without its CR sentinel: what is written of it, then the rest.
+  /// The statement without its CR sentinel.
   std::string statement() const {
-    Text now;
-    currentStatement(st, now);
-    return std::string(now.view());
+    std::string s(st.line.view());
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return s;
   }
 
   std::string consoleOutput() {
