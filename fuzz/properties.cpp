@@ -195,10 +195,8 @@ std::string checkParallelEqualsSerial(std::string_view input) {
     const PassOutput serial = translateTextWith(text, s.options);
     const PassOutput chunked = translateTextWith(text, s.options, &parallel);
     const std::string where = " with chunks of " + std::to_string(s.target);
-    if (chunked.header + chunked.file != serial.header + serial.file) return "parallel output differs" + where;
-    if (chunked.console != serial.console) return "parallel console differs" + where;
-    if (chunked.lines != serial.lines || chunked.errors != serial.errors || chunked.result != serial.result)
-      return "parallel counts differ" + where;
+    const std::string difference = passDifference(chunked, serial);
+    if (!difference.empty()) return "the chunks against the serial pass" + where + ": " + difference;
   }
   return {};
 }
@@ -212,10 +210,8 @@ std::string checkCoreEqualsReference(std::string_view input) {
     const PassOutput reference = translateWithReference(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
                              (options.located ? " with /L" : "");
-    if (core.header + core.file != reference.header + reference.file) return "output differs from the reference" + mode;
-    if (core.console != reference.console) return "console differs from the reference" + mode;
-    if (core.lines != reference.lines || core.errors != reference.errors || core.result != reference.result)
-      return "counts differ from the reference" + mode;
+    const std::string difference = passDifference(core, reference);
+    if (!difference.empty()) return "the core against the reference" + mode + ": " + difference;
   }
   return {};
 }

@@ -10,8 +10,7 @@ namespace kestravo {
 
 /// The serial pass of the reference core over input in memory, in the form of
 /// translateTextWith, so that the two compare field by field.
-inline PassOutput translateWithReference(const std::string& input, const PassOptions& options,
-                                         bool progressStars = true) {
+inline PassOutput translateWithReference(const std::string& input, const PassOptions& options) {
   std::ostringstream consoleText;
   std::ostringstream outText;
   StreamSink consoleSink{consoleText};
@@ -25,7 +24,7 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   st.setDataSizes(options.withSizes);
   st.echoSource = options.echo;
   st.locatedReports = options.located;
-  st.progressStars = progressStars;
+  st.progressStars = options.stars;
   st.inputName = "in.asm";
   MemorySource in(input);
   static thread_local MemorySource none{{}};
@@ -35,11 +34,7 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   out.flush();
   console.flush();
   PassOutput r;
-  const std::string all = outText.str();
-  size_t cut = 0;
-  for (int k = 0; k < 5 && cut != std::string::npos; ++k) cut = all.find("\r\n", cut) + 2;
-  r.header = all.substr(0, cut);
-  r.file = all.substr(cut);
+  splitOutputFile(outText.str(), r);
   r.console = consoleText.str();
   r.lines = st.lineCount;
   r.errors = st.errCount;

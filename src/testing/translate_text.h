@@ -27,6 +27,33 @@ struct PassOptions {
   bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
 };
 
+/// Puts a pass's whole output file into result: the five header lines, then the rest.
+inline void splitOutputFile(const std::string& all, PassOutput& result) {
+  size_t cut = 0;
+  for (int k = 0; k < 5 && cut != std::string::npos; ++k) cut = all.find("\r\n", cut) + 2;
+  result.header = all.substr(0, cut);
+  result.file = all.substr(cut);
+}
+
+/// Where the passes a and b part, or an empty text when output file, console, counts and
+/// result are the same byte for byte. The first differing part is shown with a little of
+/// each side around the first differing byte.
+inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
+  const auto parting = [](const char* what, const std::string& x, const std::string& y) {
+    size_t at = 0;
+    while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+    const size_t from = at > 80 ? at - 80 : 0;
+    return std::string(what) + " differs at byte " + std::to_string(at) + "\n  first:  [" + x.substr(from, 160) +
+           "]\n  second: [" + y.substr(from, 160) + "]";
+  };
+  if (a.header + a.file != b.header + b.file) return parting("output", a.header + a.file, b.header + b.file);
+  if (a.console != b.console) return parting("console", a.console, b.console);
+  if (a.lines != b.lines) return "line count " + std::to_string(a.lines) + " against " + std::to_string(b.lines);
+  if (a.errors != b.errors) return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
+  if (a.result != b.result) return "pass result differs";
+  return {};
+}
+
 /// A pass over input in memory: the serial one, or with `parallel` the one over chunks.
 inline PassOutput translateTextWith(const std::string& input, const PassOptions& options,
                                     const ParallelSettings* parallel = nullptr) {
@@ -48,11 +75,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
     reader.restart(in);
     result.result = translateFile(t.st, reader);
   }
-  std::string all = t.fileOutput();
-  size_t cut = 0;
-  for (int k = 0; k < 5 && cut != std::string::npos; ++k) cut = all.find("\r\n", cut) + 2;
-  result.header = all.substr(0, cut);
-  result.file = all.substr(cut);
+  splitOutputFile(t.fileOutput(), result);
   result.console = t.consoleOutput();
   result.lines = t.st.lineCount;
   result.errors = t.st.errCount;

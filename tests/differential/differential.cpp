@@ -75,27 +75,6 @@ std::string randomInput(std::mt19937& random, int lines, int kind) {
   }
 }
 
-/// Where two texts part: the byte offset and a little of each side.
-std::string partingPlace(const std::string& a, const std::string& b) {
-  size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  const size_t from = at > 80 ? at - 80 : 0;
-  return "at byte " + std::to_string(at) + "\n  core:      [" + a.substr(from, 160) + "]\n  reference: [" +
-         b.substr(from, 160) + "]";
-}
-
-std::string compare(const PassOutput& core, const PassOutput& reference) {
-  if (core.header != reference.header) return "header " + partingPlace(core.header, reference.header);
-  if (core.file != reference.file) return "output " + partingPlace(core.file, reference.file);
-  if (core.console != reference.console) return "console " + partingPlace(core.console, reference.console);
-  if (core.lines != reference.lines)
-    return "line count " + std::to_string(core.lines) + " against " + std::to_string(reference.lines);
-  if (core.errors != reference.errors)
-    return "error count " + std::to_string(core.errors) + " against " + std::to_string(reference.errors);
-  if (core.result != reference.result) return "pass result";
-  return {};
-}
-
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
   long long linesPerSet = 0;
@@ -111,9 +90,9 @@ int run(long long leastLines, unsigned seed) {
       options.echo = (set & 2) != 0;
       options.located = (set & 4) != 0;
       options.stars = (set & 8) == 0;
-      const PassOutput reference = translateWithReference(input, options, options.stars);
+      const PassOutput reference = translateWithReference(input, options);
       PassOutput core = translateTextWith(input, options);
-      std::string difference = compare(core, reference);
+      std::string difference = passDifference(core, reference);
       if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {
         ParallelSettings settings;
         settings.workers = 2;
@@ -121,11 +100,12 @@ int run(long long leastLines, unsigned seed) {
         settings.chunkCapacity = settings.chunkTarget + 4096;
         settings.parallelFrom = 0;
         core = translateTextWith(input, options, &settings);
-        difference = compare(core, reference);
+        difference = passDifference(core, reference);
         if (!difference.empty()) difference = "parallel pass: " + difference;
       }
       if (!difference.empty()) {
         std::ofstream("differential-failure.inp", std::ios::binary) << input;
+        // first: the product's core; second: the reference.
         std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d stars %d: %s\n", sources, kind, seed,
                      !options.withSizes, options.echo, options.located, options.stars, difference.c_str());
         std::fprintf(stderr, "the source is in differential-failure.inp\n");

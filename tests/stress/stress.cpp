@@ -58,11 +58,8 @@ std::string checkChunks(std::mt19937& random) {
   const PassOutput serial = translateTextWith(input, options);
   const PassOutput parallel = translateTextWith(input, options, &settings);
   const std::string where = " (" + std::to_string(input.size()) + " bytes, " + describe(settings) + ")";
-  if (parallel.header + parallel.file != serial.header + serial.file) return "output differs" + where;
-  if (parallel.console != serial.console) return "console differs" + where;
-  if (parallel.lines != serial.lines || parallel.errors != serial.errors) return "counts differ" + where;
-  if (parallel.result != serial.result) return "result differs" + where;
-  return {};
+  const std::string difference = passDifference(parallel, serial);
+  return difference.empty() ? difference : difference + where;
 }
 
 struct ProgramRun {
