@@ -41,15 +41,9 @@ inline char charAt(const TranslatorState& st, int p) {
 }
 
 /// True if the byte at pos is a space or a TAB.
-inline bool isBlank(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return inClass(st.ch, kBlankByte);
-}
+inline bool isBlank(const TranslatorState& st) { return inClass(charAt(st, st.pos), kBlankByte); }
 /// True if the byte at pos is the CR end or a semicolon.
-inline bool atStatementEnd(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return inClass(st.ch, kStatementEndByte);
-}
+inline bool atStatementEnd(const TranslatorState& st) { return inClass(charAt(st, st.pos), kStatementEndByte); }
 /// True if the byte at pos is a comma.
 inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
 /// Moves pos over spaces and TABs.
