@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times the translator against `sed ''` (and `cat`) in one run, side by side.
-#   bench/run.sh [-l LINES] [-r ROUNDS] [-j JOBS] [-b BASELINE]
+#   bench/run.sh [-l LINES] [-r ROUNDS] [-j JOBS] [-b BASELINE] [-c]
 #     LINES     lines of each corpus (default 2,000,000, about 36 MB)
 #     ROUNDS    rounds of each comparison (default 15)
 #     JOBS      threads for the many-core runs (default: one for each core)
 #     BASELINE  an earlier kestravo binary to compare one thread and a small file against
+#     -c        the counted figures only (a minute or two), no times
 #
 # Every comparison runs its commands once each per round, in an order that turns from round
 # to round, output to a file each time, because a shared virtual machine drifts in speed
@@ -19,17 +20,20 @@
 # over the same files; with a baseline, one thread and a 200-line file against it; and the
 # peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads. First, the
 # instructions and mispredicted branches per line, counted with callgrind (when valgrind is
-# installed), as a table to paste into a note.
+# installed), as tables to paste into a note: for the two corpora, and for sources of one
+# statement repeated, which show what each form of statement costs beside the bare reading
+# and writing of a line (its branches are all foreseen there, so only the instructions tell).
 # Needs bash 5 and GNU time (installed from Debian's packages if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lines=2000000 rounds=15 jobs=$(nproc) baseline=
-while getopts "l:r:j:b:" option; do
+lines=2000000 rounds=15 jobs=$(nproc) baseline= countedOnly=
+while getopts "l:r:j:b:c" option; do
   case $option in
     l) lines=$OPTARG ;;
     r) rounds=$OPTARG ;;
     j) jobs=$OPTARG ;;
     b) baseline=$(realpath "$OPTARG") ;;
+    c) countedOnly=1 ;;
     *) exit 2 ;;
   esac
 done
@@ -116,9 +120,25 @@ if command -v valgrind > /dev/null; then
   echo "|---|---|---|---|"
   counted plain plain.inp
   counted varied varied.inp
+  echo
+  echo "counted the same way on 100,000 lines of one statement each, kestravo on one thread:"
+  echo "| statement | instructions / line | mispredicted branches / line |"
+  echo "|---|---|---|"
+  forms=('; a comment' 'L1:' '\tRET' '\tMOV\tA,@HL' '\tMOV\tA,#0FH' '\tXCH\tXA,BC' '\tBR\t!LOOP'
+    '\tSET1\tFLAGS.3' 'C5\tEQU\t2943H' "\tDB\t'HI',0" '\tMOV\tA')
+  for form in "${forms[@]}"; do
+    for ((i = 0; i < 100; i++)); do printf "$form\r\n"; done > form100.inp
+    for ((i = 0; i < 1000; i++)); do cat form100.inp; done > form.inp
+    valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=form.out "$k" form.inp form.asm -j 1 > /dev/null 2>&1
+    awk -v form="${form//\\t/ }" '
+      /^events:/ { for (i = 2; i <= NF; i++) at[$i] = i - 1 }
+      /^(summary|totals):/ { ir = $(at["Ir"] + 1); miss = $(at["Bcm"] + 1) + $(at["Bim"] + 1) }
+      END { printf "| `%s` | %7.1f | %5.2f |\n", form, ir / 100000, miss / 100000 }' form.out
+  done
 else
   echo "valgrind not installed: no counted figures"
 fi
+[[ -z "$countedOnly" ]] || exit 0
 
 echo "median wall time, median round ratio against the last line, command:"
 compare "plain corpus" "$k plain.inp k.out -j $jobs" "$k plain.inp k.out -j 1" "cat plain.inp > c.out" "sed '' plain.inp > s.out"
