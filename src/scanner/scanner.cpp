@@ -23,56 +23,7 @@ struct OperandBytes {
 };
 constexpr OperandBytes kOperandBytes;
 
-/// Copies 16 bytes with a to z upper-cased.
-void copyUpperCased16(char* dst, const char* src) {
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // 0x20 is taken from every byte between a and z. The comparisons are signed, so bytes
-  // from 0x80 up are never taken for letters.
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
-                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                   _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
-#else
-  for (int k = 0; k < 16; ++k) dst[k] = upperCased(src[k]);
-#endif
-}
-
-/// Copies count bytes with a to z upper-cased, one at a time (for the end of a full buffer).
-[[gnu::noinline]] void copyUpperCased(char* dst, const char* src, int count) {
-  for (int k = 0; k < count; ++k) dst[k] = upperCased(src[k]);
-}
-
 }  // namespace
-
-void readIdentifier(TranslatorState& st) {
-  const int start = st.pos;
-  const int length = st.line.length();
-  const char* text = st.line.data();
-  int kept = 0;
-  int end = start;
-  if (static_cast<unsigned>(start - 1) < static_cast<unsigned>(length) &&
-      inClass(text[start - 1], kLetterByte)) {
-    const char* p = text + start;  // behind the first letter
-    const char* stop = text + length;
-    while (p < stop && inClass(*p, kIdentByte)) ++p;
-    end = static_cast<int>(p - text) + 1;
-    kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
-    char* ident = st.ident.buffer();
-    if (start - 1 + kIdentCapacity <= Text::kCapacity) {
-      // Sixteen bytes at a time; the bytes behind the identifier are not kept.
-      copyUpperCased16(ident, text + start - 1);
-      if (kept > 16) copyUpperCased16(ident + 16, text + start + 15);
-    } else {
-      copyUpperCased(ident, text + start - 1, kept);
-    }
-  }
-  st.ident.setLength(kept);
-  st.identStart = start;
-  st.pos = end;
-  st.identEnd = end;
-  st.ch = upperCased(charAt(st, end));
-}
 
 std::uint64_t identifierKeyAt(const TranslatorState& st, int p) {
   if (!inClass(charAt(st, p), kLetterByte)) return 0;
