@@ -125,26 +125,6 @@ void takeOperand(TranslatorState& st, Text& into) {
   st.pos += static_cast<int>(p - from);
 }
 
-bool acceptComma(TranslatorState& st) {
-  skipBlanks(st);
-  const bool taken = acceptChar(st, ',');
-  skipBlanks(st);
-  return taken;
-}
-
-void expectComma(TranslatorState& st) {
-  skipBlanks(st);
-  if (acceptChar(st, ','))
-    skipBlanks(st);
-  else
-    reportError(st, 42);
-}
-
-void expectStatementEnd(TranslatorState& st) {
-  skipBlanks(st);
-  if (!atStatementEnd(st)) reportError(st, 46);
-}
-
 void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
   st.line.replace(st.identStart, sourceLength, text);
   st.pos += static_cast<int>(text.size()) - sourceLength;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "scanner/report.h"
 #include "scanner/translator_state.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
@@ -125,11 +126,25 @@ void takeOperand(TranslatorState& st, Text& into);
 /// Takes one operand into operand.
 inline void takeOperand(TranslatorState& st) { takeOperand(st, st.operand); }
 /// Takes an optional comma with the blanks around it.
-bool acceptComma(TranslatorState& st);
+inline bool acceptComma(TranslatorState& st) {
+  skipBlanks(st);
+  const bool taken = acceptChar(st, ',');
+  skipBlanks(st);
+  return taken;
+}
 /// Takes a required comma with the blanks around it; error 42 without one.
-void expectComma(TranslatorState& st);
+inline void expectComma(TranslatorState& st) {
+  skipBlanks(st);
+  if (acceptChar(st, ','))
+    skipBlanks(st);
+  else
+    reportError(st, 42);
+}
 /// Checks that only a comment follows; error 46 otherwise.
-void expectStatementEnd(TranslatorState& st);
+inline void expectStatementEnd(TranslatorState& st) {
+  skipBlanks(st);
+  if (!atStatementEnd(st)) reportError(st, 46);
+}
 /// Replaces sourceLength bytes at identStart by text; pos moves by the change in length.
 void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
 /// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.
