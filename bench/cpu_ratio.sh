@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Compares two kestravo binaries on one thread by the processor time they take.
+#   bench/cpu_ratio.sh NEW OLD FILE [ROUNDS]
+#     NEW, OLD  two kestravo binaries
+#     FILE      the source both translate, output to /dev/./null (default rounds: 15)
+#
+# Each round runs OLD, NEW and `sed ''` over FILE, in the order OLD NEW SED in even rounds and
+# SED NEW OLD in odd ones, so that a drift in the machine's speed during a round weighs on both
+# binaries alike. It prints the median of the per-round ratios of user + system time and the
+# ratio of the smallest times: on a shared virtual machine a run is slowed by others far more
+# often than sped up, so the smallest time of many rounds is the steadier figure. Two runs of
+# the same binary against itself give 1.00 +- 0.01 on a quiet machine; when the two figures
+# disagree by more than a few hundredths, the machine was busy and the rounds should be run
+# again.
+set -euo pipefail
+[[ $# -ge 3 ]] || { sed -n '2,5p' "$0"; exit 2; }
+new=$1 old=$2 file=$3 rounds=${4:-15}
+
+# cpu COMMAND...: the user + system seconds of the command, to the millisecond, from bash's
+# times builtin before and after it (its second line: the children's times so far).
+cpu() {
+  times > /tmp/cpu_ratio.$$.t
+  "$@" > /dev/null 2>&1
+  times >> /tmp/cpu_ratio.$$.t
+  awk 'function s(t, p) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
+       NR == 2 { a = s($1) + s($2) } NR == 4 { printf "%.3f", s($1) + s($2) - a }' /tmp/cpu_ratio.$$.t
+}
+: > /tmp/cpu_ratio.$$
+trap 'rm -f /tmp/cpu_ratio.$$ /tmp/cpu_ratio.$$.t' EXIT
+for ((r = 0; r < rounds; r++)); do
+  if ((r % 2 == 0)); then
+    o=$(cpu "$old" "$file" /dev/./null -j 1); n=$(cpu "$new" "$file" /dev/./null -j 1); s=$(cpu sed '' "$file")
+  else
+    s=$(cpu sed '' "$file"); n=$(cpu "$new" "$file" /dev/./null -j 1); o=$(cpu "$old" "$file" /dev/./null -j 1)
+  fi
+  echo "$n $o $s" >> /tmp/cpu_ratio.$$
+done
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+col() { awk "{ print $1 }" /tmp/cpu_ratio.$$ | median; }
+least() { awk "{ print \$$1 }" /tmp/cpu_ratio.$$ | sort -g | head -n 1; }
+printf "%s, %d rounds: new/old %.3f (median of rounds), %.3f (smallest times); new/sed %.3f, old/sed %.3f\n" \
+  "$(basename "$file")" "$rounds" "$(col '$1 / $2')" "$(awk -v a="$(least 1)" -v b="$(least 2)" 'BEGIN { print a / b }')" \
+  "$(col '$1 / $3')" "$(col '$2 / $3')"
+printf "  smallest user + system seconds: new %s, old %s, sed %s\n" "$(least 1)" "$(least 2)" "$(least 3)"
