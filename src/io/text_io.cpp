@@ -74,7 +74,7 @@ bool LineReader::atEndOfBlock() {
   return false;
 }
 
-int LineReader::readLine(char* dest, int capacity) {
+int LineReader::readLineFromBlocks(char* dest, int capacity) {
   int kept = 0;
   for (;;) {
     if (begin_ == end_ && !refill()) return kept;

@@ -8,6 +8,10 @@
 #include "io/byte_stream.h"
 #include "io/move_bytes.h"
 
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
 namespace kestravo {
 
 /// Ctrl-Z: ends the input wherever it stands.
@@ -40,7 +44,31 @@ class LineReader {
 
   /// Reads the next line; keeps its first `capacity` bytes in `dest` and skips the rest.
   /// `dest` must have room for capacity + kSlack bytes. Returns the number of bytes kept.
-  int readLine(char* dest, int capacity);
+  int readLine(char* dest, int capacity) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+    // Most lines end within 64 bytes, well inside the block: those are found and copied here,
+    // 32 bytes at a time, without a call. A line end of CR is then followed by a byte of the
+    // block, so that a CR LF pair is seen whole.
+    constexpr int kShortLine = 64;
+    if (end_ - begin_ > kShortLine && capacity >= kShortLine) {
+      const char* p = buf_ + begin_;
+      for (int off = 0; off < kShortLine; off += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
+        const unsigned ends = lineEnds(low) | lineEnds(high) << 16;
+        if (ends == 0) continue;
+        const int run = off + __builtin_ctz(ends);
+        const char end = p[run];
+        if (end == kCtrlZ) break;
+        begin_ += static_cast<size_t>(run) + 1 + (end == '\r' && p[run + 1] == '\n');
+        return run;
+      }
+    }
+#endif
+    return readLineFromBlocks(dest, capacity);
+  }
 
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
@@ -50,6 +78,17 @@ class LineReader {
   int errorNumber() const { return errorNumber_; }
 
  private:
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  /// One bit for each of the 16 bytes that ends a line: CR, LF or Ctrl-Z.
+  static unsigned lineEnds(__m128i bytes) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)))));
+  }
+#endif
+  /// readLine for every line: one that runs on into the next block, one longer than 64 bytes,
+  /// or one that Ctrl-Z ends.
+  int readLineFromBlocks(char* dest, int capacity);
   // Out of line, so that the per-line path stays small.
   [[gnu::noinline]] bool refill();
   bool atEndOfBlock();

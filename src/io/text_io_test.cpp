@@ -18,7 +18,8 @@ namespace {
 std::vector<std::string> readEvery(LineReader& reader, int capacity = 255) {
   std::vector<std::string> lines;
   std::string buf(static_cast<size_t>(capacity + LineReader::kSlack), '\0');
-  while (!reader.atEnd()) lines.emplace_back(buf.data(), static_cast<size_t>(reader.readLine(buf.data(), capacity)));
+  while (!reader.atEnd())
+    lines.emplace_back(buf.data(), static_cast<size_t>(reader.readLine(buf.data(), capacity)));
   return lines;
 }
 
@@ -78,31 +79,35 @@ std::vector<std::string> plainSplit(const std::string& input) {
   }
 }
 
-
 // Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
-// byte-by-byte split; the bytes behind capacity + kSlack are never written.
+// byte-by-byte split; the bytes behind capacity + kSlack are never written. A Ctrl-Z inside a
+// short line in the middle of a block ends the input there.
 TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
-  std::string input;
+  std::string lines;
   const char* const ends[] = {"\r\n", "\r", "\n"};
-  for (int k = 0; input.size() < 3 * 65536; ++k) {
-    for (int b = 0; b < k % 71; ++b) input += static_cast<char>('!' + (k + b) % 90);
-    input += ends[k % 3];
+  for (int k = 0; lines.size() < 3 * 65536; ++k) {
+    for (int b = 0; b < k % 71; ++b) lines += static_cast<char>('!' + (k + b) % 90);
+    lines += ends[k % 3];
   }
-  const std::vector<std::string> expected = plainSplit(input);
-  for (const int capacity : {255, 7}) {
-    MemorySource in(input);
-    auto reader = std::make_unique<LineReader>(in);
-    std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
-    size_t n = 0;
-    while (!reader->atEnd()) {
-      const int kept = reader->readLine(buf.data(), capacity);
-      ASSERT_LT(n, expected.size());
-      EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
-                expected[n].substr(0, static_cast<size_t>(capacity)));
-      ++n;
+  std::string cutByCtrlZ = lines;
+  cutByCtrlZ.insert(cutByCtrlZ.find('\n', 100000) + 5, 1, kCtrlZ);
+  for (const std::string& input : {lines, cutByCtrlZ}) {
+    const std::vector<std::string> expected = plainSplit(input);
+    for (const int capacity : {255, 7}) {
+      MemorySource in(input);
+      auto reader = std::make_unique<LineReader>(in);
+      std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
+      size_t n = 0;
+      while (!reader->atEnd()) {
+        const int kept = reader->readLine(buf.data(), capacity);
+        ASSERT_LT(n, expected.size());
+        EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
+                  expected[n].substr(0, static_cast<size_t>(capacity)));
+        ++n;
+      }
+      EXPECT_EQ(n, expected.size());
+      EXPECT_EQ(buf.substr(buf.size() - 8), "########");
     }
-    EXPECT_EQ(n, expected.size());
-    EXPECT_EQ(buf.substr(buf.size() - 8), "########");
   }
 }
 
@@ -125,7 +130,8 @@ TEST(OutputBuffer, WritesEverythingInOrder) {
 // the end, only a read of nothing is.
 TEST(LineReader, EndOfInputAtEveryBlockBoundary) {
   constexpr size_t kBlock = 65536;
-  for (size_t size : {kBlock - 2, kBlock - 1, kBlock, kBlock + 1, kBlock + 2, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
+  for (size_t size :
+       {kBlock - 2, kBlock - 1, kBlock, kBlock + 1, kBlock + 2, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
     for (const char* last : {"", "\r", "\n", "\r\n", "\x1a", "\x1a\r\nJUNK"}) {
       std::string input;
       for (int k = 0; input.size() < size; ++k) input += "\tMOV\tA,@HL ; " + std::to_string(k) + "\r\n";
@@ -137,8 +143,8 @@ TEST(LineReader, EndOfInputAtEveryBlockBoundary) {
         auto reader = std::make_unique<LineReader>(in);
         const std::vector<std::string> lines = readEvery(*reader);
         EXPECT_FALSE(reader->failed());
-        ASSERT_EQ(lines.size(), expected.size()) << size << " bytes ending " << ::testing::PrintToString(last)
-                                                 << ", pieces of " << piece;
+        ASSERT_EQ(lines.size(), expected.size())
+            << size << " bytes ending " << ::testing::PrintToString(last) << ", pieces of " << piece;
         EXPECT_TRUE(lines == expected) << size << " bytes, pieces of " << piece;
       }
     }
@@ -161,7 +167,8 @@ TEST(LineReader, AReadFailureAfterSomeDataIsNoEnd) {
       EXPECT_EQ(reader->errorNumber(), EIO) << "fails at " << failAt;
       ASSERT_LE(lines.size(), all.size());
       for (size_t k = 0; k < lines.size(); ++k)
-        EXPECT_EQ(lines[k], k + 1 < lines.size() ? all[k] : all[k].substr(0, lines[k].size())) << "fails at " << failAt;
+        EXPECT_EQ(lines[k], k + 1 < lines.size() ? all[k] : all[k].substr(0, lines[k].size()))
+            << "fails at " << failAt;
     }
   }
 }

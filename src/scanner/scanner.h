@@ -48,7 +48,9 @@ inline char charAt(const TranslatorState& st, int p) {
 /// True if the byte at pos is a space or a TAB.
 inline bool isBlank(const TranslatorState& st) { return inClass(charAt(st, st.pos), kBlankByte); }
 /// True if the byte at pos is the CR end or a semicolon.
-inline bool atStatementEnd(const TranslatorState& st) { return inClass(charAt(st, st.pos), kStatementEndByte); }
+inline bool atStatementEnd(const TranslatorState& st) {
+  return inClass(charAt(st, st.pos), kStatementEndByte);
+}
 /// True if the byte at pos is a comma.
 inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
 /// Moves pos over spaces and TABs.
@@ -61,6 +63,7 @@ inline bool acceptChar(TranslatorState& st, char c) {
   ++st.pos;
   return true;
 }
+
 namespace detail {
 /// Copies 16 bytes with a to z upper-cased.
 inline void copyUpperCased16(char* dst, const char* src) {
@@ -113,7 +116,6 @@ inline void readIdentifier(TranslatorState& st) {
   st.identEnd = end;
   st.ch = upperCased(charAt(st, end));
 }
-
 
 /// The identifier at position p, upper-cased, as a wordKey; pos stays. 0 when there is none.
 std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
