@@ -20,13 +20,6 @@ size_t scanLine(const char* p, size_t avail, char* dest, size_t room) {
   // Thirty-two bytes at a time, as two halves of sixteen compared with the three end bytes at
   // once: nearly every source line ends within the first 32, so the loop seldom turns and its
   // branch does not depend on the length of the line.
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  const auto endsIn = [&](__m128i bytes) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, ctrlZ))));
-  };
   for (size_t off = 0;; off += 32) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
@@ -34,7 +27,7 @@ size_t scanLine(const char* p, size_t avail, char* dest, size_t room) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
     }
-    unsigned mask = endsIn(low) | endsIn(high) << 16;
+    unsigned mask = detail::lineEnds(low) | detail::lineEnds(high) << 16;
     if (avail - off < 32) mask |= 1u << (avail - off);  // the end of the data ends the run too
     if (mask != 0) return off + static_cast<size_t>(__builtin_ctz(mask));
   }

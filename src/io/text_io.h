@@ -17,6 +17,17 @@ namespace kestravo {
 /// Ctrl-Z: ends the input wherever it stands.
 constexpr char kCtrlZ = 26;
 
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+namespace detail {
+/// One bit for each of 16 bytes that ends a line: CR, LF or Ctrl-Z.
+inline unsigned lineEnds(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)))));
+}
+}  // namespace detail
+#endif
+
 /// Reads text lines from a byte source through one large block buffer, or straight from
 /// bytes in memory. A line ends at CR, CR LF or a bare LF; Ctrl-Z (26) or the physical end
 /// ends the input.
@@ -57,7 +68,7 @@ class LineReader {
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
-        const unsigned ends = lineEnds(low) | lineEnds(high) << 16;
+        const unsigned ends = detail::lineEnds(low) | detail::lineEnds(high) << 16;
         if (ends == 0) continue;
         const int run = off + __builtin_ctz(ends);
         const char end = p[run];
@@ -78,14 +89,6 @@ class LineReader {
   int errorNumber() const { return errorNumber_; }
 
  private:
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  /// One bit for each of the 16 bytes that ends a line: CR, LF or Ctrl-Z.
-  static unsigned lineEnds(__m128i bytes) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)))));
-  }
-#endif
   /// readLine for every line: one that runs on into the next block, one longer than 64 bytes,
   /// or one that Ctrl-Z ends.
   int readLineFromBlocks(char* dest, int capacity);
