@@ -17,7 +17,8 @@
 # with one; the varied corpus (the same statements in random letter case, with runs of
 # blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); a tree of
 # 400 files holding the plain corpus, translated in one call with -o, against one `sed ''`
-# over the same files; with a baseline, one thread and a 200-line file against it; and the
+# over the same files; with a baseline, one thread (by wall time, and by processor time with
+# bench/cpu_ratio.sh) and a 200-line file against it; and the
 # peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads. First, the
 # instructions and mispredicted branches per line, counted with callgrind (when valgrind is
 # installed), as tables to paste into a note: for the two corpora, and for sources of one
@@ -146,6 +147,8 @@ compare "varied corpus" "$k varied.inp k.out -j $jobs" "$k varied.inp k.out -j 1
 compare "tree of 400 files" "$k -o out tree -j $jobs" "sed '' tree/*/*.asm > s.out"
 if [[ -n "$baseline" ]]; then
   compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out"
+  echo "one thread against the baseline, processor time (bench/cpu_ratio.sh):"
+  for corpus in plain.inp varied.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
   compare "a 200-line file, 100 runs, against the baseline" \
     "for x in {1..100}; do $k small.inp k.out; done" "for x in {1..100}; do $baseline small.inp b.out; done"
 fi
