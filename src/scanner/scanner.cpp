@@ -2,10 +2,6 @@
 
 #include "scanner/report.h"
 
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-#include <emmintrin.h>
-#endif
-
 namespace kestravo {
 
 namespace {
