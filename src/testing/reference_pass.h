@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "reference/pass.h"
@@ -11,16 +11,11 @@ namespace kestravo {
 /// The serial pass of the reference core over input in memory, in the form of
 /// translateTextWith, so that the two compare field by field.
 inline PassOutput translateWithReference(const std::string& input, const PassOptions& options) {
-  std::ostringstream consoleText;
-  std::ostringstream outText;
-  StreamSink consoleSink{consoleText};
-  StreamSink outSink{outText};
-  OutputBuffer console{&consoleSink, 1 << 16};
-  OutputBuffer out{&outSink, 1 << 16};
+  MemoryOutputs io;
   auto holder = std::make_unique<reference::TranslatorState>();
   reference::TranslatorState& st = *holder;
-  st.console = &console;
-  st.outFile = &out;
+  st.console = &io.console;
+  st.outFile = &io.out;
   st.setDataSizes(options.withSizes);
   st.echoSource = options.echo;
   st.locatedReports = options.located;
@@ -31,11 +26,9 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   static thread_local LineReader reader(none);
   reader.restart(in);
   const reference::PassResult result = reference::translateFile(st, reader);
-  out.flush();
-  console.flush();
   PassOutput r;
-  splitOutputFile(outText.str(), r);
-  r.console = consoleText.str();
+  splitOutputFile(io.fileOutput(), r);
+  r.console = io.consoleOutput();
   r.lines = st.lineCount;
   r.errors = st.errCount;
   r.result = static_cast<PassResult>(result);

@@ -8,14 +8,27 @@
 
 namespace kestravo {
 
-/// A translator state whose console and output file are kept in memory.
-struct TestState {
+/// A console and an output file kept in memory, for a pass under test.
+struct MemoryOutputs {
   std::ostringstream consoleText;
   std::ostringstream outText;
   StreamSink consoleSink{consoleText};
   StreamSink outSink{outText};
   OutputBuffer console{&consoleSink, 1 << 16};
   OutputBuffer out{&outSink, 1 << 16};
+
+  std::string consoleOutput() {
+    console.flush();
+    return consoleText.str();
+  }
+  std::string fileOutput() {
+    out.flush();
+    return outText.str();
+  }
+};
+
+/// A translator state whose console and output file are kept in memory.
+struct TestState : MemoryOutputs {
   std::unique_ptr<TranslatorState> holder = std::make_unique<TranslatorState>();
   TranslatorState& st = *holder;
 
@@ -41,15 +54,6 @@ struct TestState {
     std::string s(st.line.view());
     if (!s.empty() && s.back() == '\r') s.pop_back();
     return s;
-  }
-
-  std::string consoleOutput() {
-    console.flush();
-    return consoleText.str();
-  }
-  std::string fileOutput() {
-    out.flush();
-    return outText.str();
   }
 };
 
