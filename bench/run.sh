@@ -92,6 +92,15 @@ compare() {
   done
 }
 
+# perLine OUT LINES: the instructions and mispredicted branches (Bcm + Bim) per line that the
+# callgrind output OUT counted over LINES lines, as two numbers.
+perLine() {
+  awk -v n="$2" '
+    /^events:/ { for (i = 2; i <= NF; i++) at[$i] = i - 1 }
+    /^(summary|totals):/ { ir = $(at["Ir"] + 1); miss = $(at["Bcm"] + 1) + $(at["Bim"] + 1) }
+    END { printf "%.1f %.2f\n", ir / n, miss / n }' "$1"
+}
+
 # counted NAME FILE: instructions and mispredicted branches per line of kestravo on one thread
 # and of sed, from callgrind with branch simulation on the first 200,000 lines of FILE.
 # Unlike times, these counts do not drift from run to run.
@@ -108,11 +117,7 @@ counted() {
     else
       valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" sed '' "$sample" > counted.out 2> /dev/null
     fi
-    # events: Ir Bc Bcm Bi Bim; mispredicted: Bcm + Bim.
-    awk -v n="$n" -v tool="$tool" -v name="$name" '
-      /^events:/ { for (i = 2; i <= NF; i++) at[$i] = i - 1 }
-      /^(summary|totals):/ { ir = $(at["Ir"] + 1); miss = $(at["Bcm"] + 1) + $(at["Bim"] + 1) }
-      END { printf "| %-6s | %-8s | %7.1f | %6.2f |\n", name, tool, ir / n, miss / n }' "$out"
+    perLine "$out" "$n" | awk -v tool="$tool" -v name="$name" '{ printf "| %-6s | %-8s | %7.1f | %6.2f |\n", name, tool, $1, $2 }'
   done
 }
 if command -v valgrind > /dev/null; then
@@ -131,10 +136,7 @@ if command -v valgrind > /dev/null; then
     for ((i = 0; i < 100; i++)); do printf "$form\r\n"; done > form100.inp
     for ((i = 0; i < 1000; i++)); do cat form100.inp; done > form.inp
     valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=form.out "$k" form.inp form.asm -j 1 > /dev/null 2>&1
-    awk -v form="${form//\\t/ }" '
-      /^events:/ { for (i = 2; i <= NF; i++) at[$i] = i - 1 }
-      /^(summary|totals):/ { ir = $(at["Ir"] + 1); miss = $(at["Bcm"] + 1) + $(at["Bim"] + 1) }
-      END { printf "| `%s` | %7.1f | %5.2f |\n", form, ir / 100000, miss / 100000 }' form.out
+    perLine form.out 100000 | awk -v form="${form//\\t/ }" '{ printf "| `%s` | %7.1f | %5.2f |\n", form, $1, $2 }'
   done
 else
   echo "valgrind not installed: no counted figures"
