@@ -43,9 +43,9 @@ void translateDefinition(TranslatorState& st, bool isSet) {
 }
 
 void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
+  copyThrough(st, nameEnd);
+  emitText(st, ":");
   replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG" : ".APC 0 ; CSEG");
-  st.line.insert(nameEnd, ":");
-  ++st.pos;
   skipBlanks(st);
   const int start = st.pos;
   takeValue(st);
@@ -111,7 +111,17 @@ void writeErrorMarker(TranslatorState& st) {
 
 void writeStatementOutput(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
-  if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
+  if (st.inPlace) {
+    if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
+  } else {
+    // The rest of the statement, without its CR sentinel, and the line end.
+    const int from = st.copied;
+    const int rest = st.line.length() - from;
+    char* end = detail::copyInBlocks(st.emitted, st.line.data() + from - 1, rest > 0 ? rest : 0);
+    end[0] = '\r';
+    end[1] = '\n';
+    out.setTail(end + 2);
+  }
   if (st.errCol > 0) writeErrorMarker(st);
   if (st.locPending) out.writeLine(st.locLine.view());
 }
@@ -131,7 +141,9 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
     const int kept = length < kStatementLimit ? length : kStatementLimit;
-    st.line.buffer()[kept] = kCR;
+    // Most lines end in a CR already: the byte is then not stored again, so that the wide
+    // reads of the line that follow need not wait for a store of one byte into it.
+    if (st.line.buffer()[kept] != kCR) st.line.buffer()[kept] = kCR;
     st.line.setLength(kept + 1);
     st.pos = 1;
     ++st.lineCount;
@@ -147,6 +159,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       }
       st.progressCount = 0;
     }
+    beginStatement(st);
     skipBlanks(st);
     st.copyLine = true;
     if (!atStatementEnd(st)) translateStatement(st);

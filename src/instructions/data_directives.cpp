@@ -16,17 +16,20 @@ void writeStatementPart(TranslatorState& st, int from, int to) {
   st.outFile->writeLine(st.line.slice(from, to - from + 1));
 }
 
-/// Puts the converted operand back from start; pos ends behind it.
+/// Puts the converted operand back in the statement from start; pos ends behind it.
 void rewriteOperandInPlace(TranslatorState& st) {
   const int start = st.pos;
   takeOperand(st);
   rewriteExpression(st.operand);
-  replaceOperandField(st, start);
+  st.line.replace(start, st.pos - start, st.operand.view());
+  st.pos = start + st.operand.length();
 }
 
 }  // namespace
 
 void translateDataList(TranslatorState& st) {
+  // The list may write lines of its own in front of the statement, and rebuild it.
+  editInPlace(st);
   st.blankEndsOperand = false;
   int mark = st.pos;
   bool itemsPending = false;

@@ -22,14 +22,14 @@ struct MnemonicRow {
 void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
   st.ident.assign(name);
   st.ident.append(size.view());
-  replaceMnemonic(st, sourceLength, st.ident.view());
+  replaceMnemonic(st, sourceLength, st.ident);
 }
 
 /// Renames the mnemonic and removes the operand; the blanks in front of it and everything
 /// behind it stay.
 void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
   st.ident.assign(name);
-  replaceMnemonic(st, sourceLength, st.ident.view());
+  replaceMnemonic(st, sourceLength, st.ident);
   const int start = st.pos;
   takeOperand(st);
   st.operand.clear();

@@ -5,10 +5,10 @@
 namespace kestravo {
 
 /// Puts ident in place of the sourceLength bytes of the mnemonic, then operand in place of
-/// the operand field from fieldStart (moved by the change in the mnemonic's length) to pos.
+/// the operand field from fieldStart to pos.
 inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart) {
-  replaceMnemonic(st, sourceLength, st.ident.view());
-  replaceOperandField(st, fieldStart + st.ident.length() - sourceLength);
+  replaceMnemonic(st, sourceLength, st.ident);
+  replaceOperandField(st, fieldStart);
 }
 
 /// The operand field from the second operand (in operand) and the first (in firstOperand):

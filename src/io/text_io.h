@@ -164,6 +164,11 @@ class OutputBuffer {
     if (capacity_ - used_ >= room) return true;
     return drain();
   }
+  /// Where the next byte goes. A writer that has reserved room may fill bytes from here and
+  /// then hand the new end to setTail; until then they are not part of the output.
+  char* tail() { return buf_.get() + used_; }
+  /// Takes the bytes up to end (filled from tail(), within the reserved room) into the output.
+  void setTail(const char* end) { used_ = static_cast<size_t>(end - buf_.get()); }
   /// The bytes buffered and not yet handed on.
   std::string_view buffered() const { return {buf_.get(), used_}; }
   /// Starts over on another sink, keeping the buffer; whatever was buffered is forgotten.

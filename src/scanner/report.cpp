@@ -1,5 +1,7 @@
 #include "scanner/report.h"
 
+#include "scanner/scanner.h"
+
 namespace kestravo {
 
 std::string_view errorText(int number) {
@@ -33,8 +35,7 @@ void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
 
 void reportError(TranslatorState& st, int number) {
   if (st.errCol != 0) return;
-  st.errLine.assign(st.line.slice(1, st.line.length() - 1));
-  st.errCol = st.pos;
+  st.errCol = editedStatement(st, st.errLine);
   ++st.errCount;
   st.errNo = number;
   consoleNewLine(st);

@@ -121,14 +121,24 @@ void takeOperand(TranslatorState& st, Text& into) {
   st.pos += static_cast<int>(p - from);
 }
 
-void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
-  st.line.replace(st.identStart, sourceLength, text);
-  st.pos += static_cast<int>(text.size()) - sourceLength;
+int editedStatement(const TranslatorState& st, Text& into) {
+  if (st.inPlace) {
+    into.assign(st.line.slice(1, st.line.length() - 1));
+    return st.pos;
+  }
+  const int written = static_cast<int>(st.emitted - st.statementOut);
+  into.assign(std::string_view(st.statementOut, static_cast<size_t>(written)));
+  into.append(st.line.slice(st.copied, st.line.length() - st.copied));
+  return written + st.pos - st.copied + 1;
 }
 
-void replaceOperandField(TranslatorState& st, int start) {
-  st.line.replace(start, st.pos - start, st.operand.view());
-  st.pos = start + st.operand.length();
+void editInPlace(TranslatorState& st) {
+  st.pos = editedStatement(st, st.scratch);
+  st.line.assign(st.scratch.view());
+  st.line.append(kCR);
+  st.emitted = st.statementOut;
+  st.copied = 1;
+  st.inPlace = true;
 }
 
 }  // namespace kestravo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "scanner/report.h"
@@ -147,9 +148,73 @@ inline void expectStatementEnd(TranslatorState& st) {
   skipBlanks(st);
   if (!atStatementEnd(st)) reportError(st, 46);
 }
-/// Replaces sourceLength bytes at identStart by text; pos moves by the change in length.
-void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
-/// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.
-void replaceOperandField(TranslatorState& st, int start);
+// The statement is written forward: what precedes an edit is copied from the source as it
+// stands, the edit's text follows, and the source bytes the edit replaces are passed over.
+// Positions (pos, identStart, ...) stay those of the source.
+
+/// Starts the output of the statement in line, with nothing of it written. The output
+/// buffer must have room reserved for a whole line.
+inline void beginStatement(TranslatorState& st) {
+  st.statementOut = st.emitted = st.outFile->tail();
+  st.copied = 1;
+  st.inPlace = false;
+}
+
+namespace detail {
+/// Copies n bytes 32 at a time, without a test of their number when it is 32 or less: up to
+/// 31 bytes behind them are read and written as well.
+inline char* copyInBlocks(char* dst, const char* src, int n) {
+  int k = 0;
+  do {
+    std::memcpy(dst + k, src + k, 32);
+    k += 32;
+  } while (k < n);
+  return dst + n;
+}
+}  // namespace detail
+
+/// Writes the source bytes from `copied` up to position p - 1 to the output.
+inline void copyThrough(TranslatorState& st, int p) {
+  const int from = st.copied;
+  st.emitted = detail::copyInBlocks(st.emitted, st.line.data() + from - 1, p > from ? p - from : 0);
+  if (p > from) st.copied = p;
+}
+/// Writes text to the output at the point reached.
+inline void emitText(TranslatorState& st, std::string_view text) {
+  // The state is read before the bytes are moved: a store through a char pointer could be
+  // any of its fields, and would make the compiler read them again.
+  char* const to = st.emitted;
+  moveBytes(to, text.data(), text.size());
+  st.emitted = to + text.size();
+}
+/// Writes a work text to the output at the point reached: its buffer may be read whole.
+template <int N>
+inline void emitText(TranslatorState& st, const ShortString<N>& text) {
+  static_assert(N >= 32);
+  if (text.length() > N - 32) {  // the last block would pass the buffer's end
+    emitText(st, text.view());
+    return;
+  }
+  st.emitted = detail::copyInBlocks(st.emitted, text.data(), text.length());
+}
+/// Writes text in place of the sourceLength bytes of the mnemonic at identStart.
+template <typename T>
+inline void replaceMnemonic(TranslatorState& st, int sourceLength, const T& text) {
+  copyThrough(st, st.identStart);
+  emitText(st, text);
+  st.copied = st.identStart + sourceLength;
+}
+/// Writes operand in place of the statement's bytes from start up to pos - 1.
+inline void replaceOperandField(TranslatorState& st, int start) {
+  copyThrough(st, start);
+  emitText(st, st.operand);
+  st.copied = st.pos;
+}
+/// The statement as edited so far (the output written, then the source from `copied` on)
+/// into `into`, without its CR; returns the column of pos in it.
+int editedStatement(const TranslatorState& st, Text& into);
+/// Turns to editing the statement in line itself: line becomes the statement as edited so
+/// far, pos its place in it, and nothing of it is written yet.
+void editInPlace(TranslatorState& st);
 
 }  // namespace kestravo

@@ -150,7 +150,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   readIdentifier(t.st);
   replaceMnemonic(t.st, 4, "SLEEP");
   EXPECT_EQ(t.statement(), tabs("|SLEEP|; stop"));
-  EXPECT_EQ(t.st.pos, 7);
+  EXPECT_EQ(t.st.pos, 6) << "positions stay those of the source";
 
   t.load(tabs("|MOV|A,@hl|;x"));
   t.st.pos = 6;
@@ -161,7 +161,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   t.st.operand.assign("B,C");
   replaceOperandField(t.st, 6);
   EXPECT_EQ(t.statement(), tabs("|MOV|B,C|;x"));
-  EXPECT_EQ(t.st.pos, 9);
+  EXPECT_EQ(t.st.pos, 11);
 
   // An empty operand at the statement end inserts nothing.
   t.load("MOV A,");

@@ -40,6 +40,15 @@ struct alignas(128) TranslatorState {
   Ident size1, size2, size4, size8;
   Ident ident;
 
+  /// The statement's output is written forward into outFile's buffer, from statementOut up
+  /// to emitted; the source bytes from position `copied` on are not written yet.
+  char* statementOut = nullptr;
+  char* emitted = nullptr;
+  int copied = 1;
+  /// Set when the statement is edited in `line` itself and written whole at its end instead
+  /// (DB lists, which may write lines of their own in front of it).
+  bool inPlace = false;
+
   int errCol = 0;
   int pos = 1;
   int identStart = 1;

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "scanner/translator_state.h"
+#include "scanner/scanner.h"
 
 namespace kestravo {
 
@@ -47,13 +47,15 @@ struct TestState : MemoryOutputs {
     st.copyLine = true;
     st.locPending = false;
     st.blankEndsOperand = true;
+    st.outFile->reserve(OutputBuffer::kLineRoom);
+    beginStatement(st);
   }
 
-  /// The statement without its CR sentinel.
+  /// The statement as edited so far, without its CR sentinel.
   std::string statement() const {
-    std::string s(st.line.view());
-    if (!s.empty() && s.back() == '\r') s.pop_back();
-    return s;
+    Text edited;
+    editedStatement(st, edited);
+    return std::string(edited.view());
   }
 };
 
