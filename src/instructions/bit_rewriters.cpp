@@ -24,10 +24,8 @@ void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view cal
   expectComma(st);
   takeOperand(st);
   convertBitLogicOperand(st, st.operand, withBankPrefix);
-  joinOperands(st);
-  st.ident.assign(calmMnemonic);
-  st.ident.append(st.size1.view());
-  replaceFields(st, sourceLength, fieldStart);
+  replaceMnemonicBy(st, sourceLength, {calmMnemonic, st.size1.view()});
+  replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
 void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
@@ -36,20 +34,16 @@ void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calm
   takeOperand(st);
   if (st.operand == "CY") {
     // The carry has mnemonics of its own and no operand; the separator in front stays.
-    if (calmMnemonic == "TESTSKIP" && calmSuffix == ",BS") {
-      st.ident.assign("SKIP,CS");
-    } else {
-      st.ident.assign(calmMnemonic);
-      st.ident.append('C');
-    }
+    if (calmMnemonic == "TESTSKIP" && calmSuffix == ",BS")
+      replaceMnemonicBy(st, sourceLength, {"SKIP,CS"});
+    else
+      replaceMnemonicBy(st, sourceLength, {calmMnemonic, "C"});
     st.operand.clear();
   } else {
     convertBitOperand(st.operand, withBankPrefix, st.scratch);
-    st.ident.assign(calmMnemonic);
-    st.ident.append(st.size4.view());
-    st.ident.append(calmSuffix);
+    replaceMnemonicBy(st, sourceLength, {calmMnemonic, st.size4.view(), calmSuffix});
   }
-  replaceFields(st, sourceLength, fieldStart);
+  replaceOperandField(st, fieldStart);
 }
 
 }  // namespace kestravo

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "instructions/field_replacement.h"
 #include "instructions/rewriters.h"
 #include "scanner/scanner.h"
 
@@ -20,16 +21,13 @@ struct MnemonicRow {
 /// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
 /// over and stays as written.
 void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
-  st.ident.assign(name);
-  st.ident.append(size.view());
-  replaceMnemonic(st, sourceLength, st.ident);
+  replaceMnemonicBy(st, sourceLength, {name, size.view()});
 }
 
 /// Renames the mnemonic and removes the operand; the blanks in front of it and everything
 /// behind it stay.
 void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
-  st.ident.assign(name);
-  replaceMnemonic(st, sourceLength, st.ident);
+  replaceMnemonic(st, sourceLength, name);
   const int start = st.pos;
   takeOperand(st);
   st.operand.clear();

@@ -1,27 +1,26 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "scanner/scanner.h"
 
 namespace kestravo {
 
-/// Puts ident in place of the sourceLength bytes of the mnemonic, then operand in place of
-/// the operand field from fieldStart to pos.
-inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart) {
-  replaceMnemonic(st, sourceLength, st.ident);
-  replaceOperandField(st, fieldStart);
+/// Writes the pieces, one after the other, in place of the sourceLength bytes of the mnemonic.
+inline void replaceMnemonicBy(TranslatorState& st, int sourceLength,
+                              std::initializer_list<std::string_view> pieces) {
+  copyThrough(st, st.identStart);
+  for (std::string_view piece : pieces) emitText(st, piece);
+  st.copied = st.identStart + sourceLength;
 }
 
-/// The operand field from the second operand (in operand) and the first (in firstOperand):
-/// CALM writes the source first, so the second operand leads; only the exchange keeps NEC's
-/// order (keepOrder).
-inline void joinOperands(TranslatorState& st, bool keepOrder = false) {
-  if (keepOrder) {
-    st.operand.insert(1, ",");
-    st.operand.insert(1, st.firstOperand.view());
-  } else {
-    st.operand.append(',');
-    st.operand.append(st.firstOperand.view());
-  }
+/// Writes lead, a comma and tail in place of the operand field from fieldStart to pos.
+inline void replaceOperandsBy(TranslatorState& st, int fieldStart, const Text& lead, const Text& tail) {
+  copyThrough(st, fieldStart);
+  emitText(st, lead);
+  *st.emitted++ = ',';
+  emitText(st, tail);
+  st.copied = st.pos;
 }
 
 }  // namespace kestravo

@@ -53,8 +53,7 @@ void rewriteTableRead(TranslatorState& st) {
   takeOperand(st);
   if (st.operand == "@PCDE") st.operand.assign("[PCmsb]+{DE}");
   if (st.operand == "@PCXA") st.operand.assign("[PCmsb]+{XA}");
-  joinOperands(st);
-  replaceOperandField(st, start);
+  replaceOperandsBy(st, start, st.operand, st.firstOperand);
 }
 
 void rewriteBankSelect(TranslatorState& st) {
@@ -81,9 +80,8 @@ void rewriteBankSelect(TranslatorState& st) {
   st.scratch.append(',');
   st.scratch.append(op.view());
   op.assign(st.scratch.view());
-  st.ident.assign("MOVE");
-  st.ident.append(suffix);
-  replaceFields(st, kSelLength, start);
+  replaceMnemonicBy(st, kSelLength, {"MOVE", suffix});
+  replaceOperandField(st, start);
 }
 
 }  // namespace kestravo

@@ -8,7 +8,6 @@ namespace kestravo {
 void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
                        std::string_view calmSuffix, bool allowAutoStep) {
   const int fieldStart = st.pos;
-  const bool exchange = calmMnemonic == "EX";
   takeOperand(st, st.firstOperand);
   std::string_view sizeSuffix = st.size4.view();
   convertDataOperand(st, st.firstOperand, sizeSuffix);
@@ -29,12 +28,13 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
     convertDataOperand(st, st.operand, sizeSuffix);
   }
 
-  joinOperands(st, exchange);
-  st.ident.assign(calmMnemonic);
-  st.ident.append(skip);
-  st.ident.append(sizeSuffix);
-  st.ident.append(condition);
-  replaceFields(st, sourceLength, fieldStart);
+  replaceMnemonicBy(st, sourceLength, {calmMnemonic, skip, sizeSuffix, condition});
+  // CALM writes the source first, so the second operand leads; only the exchange keeps
+  // NEC's order.
+  if (calmMnemonic == "EX")
+    replaceOperandsBy(st, fieldStart, st.firstOperand, st.operand);
+  else
+    replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
 void rewriteInOut(TranslatorState& st, int sourceLength) {
@@ -47,10 +47,8 @@ void rewriteInOut(TranslatorState& st, int sourceLength) {
   if (st.operand == "XA") sizeSuffix = st.size8.view();
   if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
   if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
-  joinOperands(st, false);
-  st.ident.assign("MOVE");
-  st.ident.append(sizeSuffix);
-  replaceFields(st, sourceLength, fieldStart);
+  replaceMnemonicBy(st, sourceLength, {"MOVE", sizeSuffix});
+  replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
 void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
@@ -65,10 +63,8 @@ void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view ca
   } else if (!isRegister(st.operand)) {
     convertMemoryOperand(st.operand);
   }
-  st.ident.assign(calmMnemonic);
-  st.ident.append(sizeSuffix);
-  st.ident.append(condition);
-  replaceFields(st, sourceLength, fieldStart);
+  replaceMnemonicBy(st, sourceLength, {calmMnemonic, sizeSuffix, condition});
+  replaceOperandField(st, fieldStart);
 }
 
 }  // namespace kestravo
