@@ -160,7 +160,9 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       st.progressCount = 0;
     }
     beginStatement(st);
-    skipBlanks(st);
+    // The indentation: a source keeps it the same from line to line, so a plain loop's end is
+    // foreseen.
+    while (isBlank(st)) ++st.pos;
     st.copyLine = true;
     if (!atStatementEnd(st)) translateStatement(st);
     writeStatementOutput(st);

@@ -54,9 +54,16 @@ inline bool atStatementEnd(const TranslatorState& st) {
 }
 /// True if the byte at pos is a comma.
 inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
+/// Moves pos over a run of two or more spaces and TABs, from its second byte on.
+void skipBlankRun(TranslatorState& st);
 /// Moves pos over spaces and TABs.
 inline void skipBlanks(TranslatorState& st) {
-  while (isBlank(st)) ++st.pos;
+  // Tidy sources put one blank between fields; a longer run, of a length that varies from
+  // field to field, is measured eight bytes at a time rather than in a loop whose end would
+  // be mispredicted.
+  if (!isBlank(st)) return;
+  ++st.pos;
+  if (isBlank(st)) skipBlankRun(st);
 }
 /// Steps over c when it stands at pos.
 inline bool acceptChar(TranslatorState& st, char c) {

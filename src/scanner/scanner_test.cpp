@@ -131,6 +131,28 @@ TEST(ExpectCommaAndStatementEnd, MoveOrReport) {
   }
 }
 
+TEST(SkipBlanks, StopsOnTheFirstOtherByteOrTheEnd) {
+  // Runs of every length up to 20 from every start within 9 bytes (the run is measured eight
+  // bytes at a time), of spaces and TABs mixed, before every kind of byte, and at the text's
+  // end with blanks behind it in the buffer.
+  for (const char* behind : {"X", "\r", ";", "\x80", "\xA0", "\x89", "\x29", "\x0B", ""}) {
+    for (int lead = 0; lead <= 8; ++lead) {
+      for (int run = 0; run <= 20; ++run) {
+        std::string text(static_cast<size_t>(lead), 'A');
+        for (int k = 0; k < run; ++k) text += k % 3 == 1 ? '\t' : ' ';
+        text += behind;
+        TestState t;
+        t.st.line.assign(text + "   X");  // blanks, then another byte, behind the end
+        t.st.line.truncate(static_cast<int>(text.size()));
+        t.st.pos = lead + 1;
+        skipBlanks(t.st);
+        EXPECT_EQ(t.st.pos, lead + run + 1) << "lead " << lead << ", run " << run << ", before \""
+                                            << behind << "\"";
+      }
+    }
+  }
+}
+
 TEST(AcceptComma, WithoutCommaStopsOnFirstNonBlank) {
   TestState t;
   t.load("A   B");
