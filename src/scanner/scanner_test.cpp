@@ -146,8 +146,8 @@ TEST(SkipBlanks, StopsOnTheFirstOtherByteOrTheEnd) {
         t.st.line.truncate(static_cast<int>(text.size()));
         t.st.pos = lead + 1;
         skipBlanks(t.st);
-        EXPECT_EQ(t.st.pos, lead + run + 1) << "lead " << lead << ", run " << run << ", before \""
-                                            << behind << "\"";
+        EXPECT_EQ(t.st.pos, lead + run + 1)
+            << "lead " << lead << ", run " << run << ", before \"" << behind << "\"";
       }
     }
   }
