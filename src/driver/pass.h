@@ -26,13 +26,15 @@ void writeHeader(TranslatorState& st);
 /// st; the same for a whole file and for a run of its lines translated on its own.
 PassResult translateLines(TranslatorState& st, LineReader& in);
 
-/// Translates the statement in st.line (with its CR sentinel, pos 1) in place.
+/// Translates the statement in st.line (with its CR sentinel; pos on its first word), writing
+/// it into the output from beginStatement on.
 void translateStatement(TranslatorState& st);
 
 /// Writes the marker lines of the statement's first error into the output.
 void writeErrorMarker(TranslatorState& st);
 
-/// Writes the output lines of the statement just translated: the statement, error markers, .LOC.
+/// Ends the output lines of the statement just translated: the rest of the statement, error
+/// markers, .LOC.
 void writeStatementOutput(TranslatorState& st);
 
 }  // namespace kestravo
