@@ -114,7 +114,9 @@ void writeStatementOutput(TranslatorState& st) {
   if (st.inPlace) {
     if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
   } else {
-    // The rest of the statement, without its CR sentinel, and the line end.
+    // The rest of the statement, without its CR sentinel, and the line end. This is
+    // copyThrough's copy, written out here so that the end stays in a local up to setTail:
+    // handed through the state once more per piece, it made comment lines measurably slower.
     const int from = st.copied;
     const int rest = st.line.length() - from;
     char* end = detail::copyInBlocks(st.emitted, st.line.data() + from - 1, rest > 0 ? rest : 0);

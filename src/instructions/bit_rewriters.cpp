@@ -24,7 +24,7 @@ void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view cal
   expectComma(st);
   takeOperand(st);
   convertBitLogicOperand(st, st.operand, withBankPrefix);
-  replaceMnemonicBy(st, sourceLength, {calmMnemonic, st.size1.view()});
+  replaceMnemonic(st, sourceLength, {calmMnemonic, st.size1.view()});
   replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
@@ -35,13 +35,13 @@ void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calm
   if (st.operand == "CY") {
     // The carry has mnemonics of its own and no operand; the separator in front stays.
     if (calmMnemonic == "TESTSKIP" && calmSuffix == ",BS")
-      replaceMnemonicBy(st, sourceLength, {"SKIP,CS"});
+      replaceMnemonic(st, sourceLength, {"SKIP,CS"});
     else
-      replaceMnemonicBy(st, sourceLength, {calmMnemonic, "C"});
+      replaceMnemonic(st, sourceLength, {calmMnemonic, "C"});
     st.operand.clear();
   } else {
     convertBitOperand(st.operand, withBankPrefix, st.scratch);
-    replaceMnemonicBy(st, sourceLength, {calmMnemonic, st.size4.view(), calmSuffix});
+    replaceMnemonic(st, sourceLength, {calmMnemonic, st.size4.view(), calmSuffix});
   }
   replaceOperandField(st, fieldStart);
 }

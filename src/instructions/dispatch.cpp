@@ -21,7 +21,7 @@ struct MnemonicRow {
 /// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
 /// over and stays as written.
 void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
-  replaceMnemonicBy(st, sourceLength, {name, size.view()});
+  replaceMnemonic(st, sourceLength, {name, size.view()});
 }
 
 /// Renames the mnemonic and removes the operand; the blanks in front of it and everything

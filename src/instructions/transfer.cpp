@@ -80,7 +80,7 @@ void rewriteBankSelect(TranslatorState& st) {
   st.scratch.append(',');
   st.scratch.append(op.view());
   op.assign(st.scratch.view());
-  replaceMnemonicBy(st, kSelLength, {"MOVE", suffix});
+  replaceMnemonic(st, kSelLength, {"MOVE", suffix});
   replaceOperandField(st, start);
 }
 

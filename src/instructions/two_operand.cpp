@@ -28,7 +28,7 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
     convertDataOperand(st, st.operand, sizeSuffix);
   }
 
-  replaceMnemonicBy(st, sourceLength, {calmMnemonic, skip, sizeSuffix, condition});
+  replaceMnemonic(st, sourceLength, {calmMnemonic, skip, sizeSuffix, condition});
   // CALM writes the source first, so the second operand leads; only the exchange keeps
   // NEC's order.
   if (calmMnemonic == "EX")
@@ -47,7 +47,7 @@ void rewriteInOut(TranslatorState& st, int sourceLength) {
   if (st.operand == "XA") sizeSuffix = st.size8.view();
   if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
   if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
-  replaceMnemonicBy(st, sourceLength, {"MOVE", sizeSuffix});
+  replaceMnemonic(st, sourceLength, {"MOVE", sizeSuffix});
   replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
@@ -63,7 +63,7 @@ void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view ca
   } else if (!isRegister(st.operand)) {
     convertMemoryOperand(st.operand);
   }
-  replaceMnemonicBy(st, sourceLength, {calmMnemonic, sizeSuffix, condition});
+  replaceMnemonic(st, sourceLength, {calmMnemonic, sizeSuffix, condition});
   replaceOperandField(st, fieldStart);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "scanner/report.h"
@@ -204,12 +205,17 @@ inline void emitText(TranslatorState& st, const ShortString<N>& text) {
   }
   st.emitted = detail::copyInBlocks(st.emitted, text.data(), text.length());
 }
-/// Writes text in place of the sourceLength bytes of the mnemonic at identStart.
-template <typename T>
-inline void replaceMnemonic(TranslatorState& st, int sourceLength, const T& text) {
+/// Writes the pieces, one after the other, in place of the sourceLength bytes of the mnemonic
+/// at identStart.
+inline void replaceMnemonic(TranslatorState& st, int sourceLength,
+                            std::initializer_list<std::string_view> pieces) {
   copyThrough(st, st.identStart);
-  emitText(st, text);
+  for (std::string_view piece : pieces) emitText(st, piece);
   st.copied = st.identStart + sourceLength;
+}
+/// Writes text in place of the sourceLength bytes of the mnemonic at identStart.
+inline void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
+  replaceMnemonic(st, sourceLength, {text});
 }
 /// Writes operand in place of the statement's bytes from start up to pos - 1.
 inline void replaceOperandField(TranslatorState& st, int start) {
