@@ -29,31 +29,65 @@ bool isBaseDigit(char c, int base) {
   }
 }
 
+/// What a byte starts in the walk. A byte that starts nothing is passed over, even before
+/// a quote: only a capital letter can be a radix.
+enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital };
+
+struct Tables {
+  unsigned char steps[256] = {};
+  bool inWord[256] = {};              ///< continues a word: letters of both cases, digits, "?", "_"
+  unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
+  constexpr Tables() {
+    for (int c = '0'; c <= '9'; ++c) steps[c] = kDigit;
+    steps[static_cast<unsigned char>('\'')] = kQuote;
+    steps[static_cast<unsigned char>('$')] = kDollar;
+    for (int c = 'A'; c <= 'Z'; ++c) steps[c] = kCapital;
+    for (int c = '0'; c <= '9'; ++c) inWord[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) inWord[c] = inWord[c - 'A' + 'a'] = true;
+    inWord[static_cast<unsigned char>('?')] = inWord[static_cast<unsigned char>('_')] = true;
+    for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
+    for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
+  }
+};
+constexpr Tables kTables;
+
 /// One left-to-right walk over the text; i is the next position to examine.
 class Walk {
  public:
   explicit Walk(Text& text) : t_(text) {}
 
   void run(int from) {
+    const char* const t = t_.data() - 1;  // 1-based; the buffer stays where it is
     int i = from;
-    while (i <= t_.length()) {
-      const int start = i;
-      const char c = t_.at(start);
-      const char follower = at(t_, start + 1);
-      if (isDigit(c))
-        i = number(start);
-      else if (c == '\'')
-        i = characterConstant(start);
-      // A letter and a word character begin a word that is passed over whole (operators
-      // aside): two letters, or a name of one letter and digits such as R1B, which is no number.
-      else if (isLetter(c) && isWordChar(follower))
-        i = word(start);
-      else if (c == '$')
-        i = locationCounter(start, follower);
-      else if (follower == '\'')
-        i = prefixedNumber(start, c);
-      else
-        i = start + 1;
+    for (;;) {
+      // Most bytes start nothing: passed over with one look at the table.
+      const int n = t_.length();
+      while (i <= n && kTables.steps[static_cast<unsigned char>(t[i])] == kPass) ++i;
+      if (i > n) return;
+      const char c = t[i];
+      switch (kTables.steps[static_cast<unsigned char>(c)]) {
+        case kDigit:
+          i = number(i);
+          break;
+        case kQuote:
+          i = characterConstant(i);
+          break;
+        case kDollar:
+          i = locationCounter(i, at(t_, i + 1));
+          break;
+        default: {  // a capital letter
+          // A letter and a word character begin a word that is passed over whole (operators
+          // aside): two letters, or a name of one letter and digits such as R1B, which is no
+          // number. A letter before a quote may be a radix.
+          const char follower = at(t_, i + 1);
+          if (isWordChar(follower))
+            i = word(i);
+          else if (follower == '\'')
+            i = prefixedNumber(i, c);
+          else
+            ++i;
+        }
+      }
     }
   }
 
@@ -64,15 +98,11 @@ class Walk {
     int i = start;
     for (;;) {
       const char d = at(t_, i);
-      if (!isHexDigit(d)) break;
+      const int digitBase = kTables.digitBase[static_cast<unsigned char>(d)];
+      if (digitBase == 0) break;
       if (d == 'B' && base <= 2 && !isNumberFollower(at(t_, i + 1))) break;
       if (d == 'D' && base <= 10 && !isNumberFollower(at(t_, i + 1))) break;
-      if (d >= 'A')
-        base = 16;
-      else if (d >= '8' && base < 10)
-        base = 10;
-      else if (d >= '2' && base < 8)
-        base = 8;
+      if (digitBase > base) base = digitBase;
       ++i;
     }
     const char d = at(t_, i);
@@ -110,14 +140,16 @@ class Walk {
   }
 
   int word(int start) {
-    // The word, upper-cased, as a wordKey; no keyword is longer than four letters.
-    std::uint64_t key = 0;
-    int end = start;
-    for (char c; end <= t_.length() && isWordChar(c = upperCased(t_.at(end))); ++end)
-      key = key << 8 | static_cast<unsigned char>(c);
+    const char* const t = t_.data() - 1;  // 1-based
+    const int n = t_.length();
+    int end = start + 1;
+    while (end <= n && kTables.inWord[static_cast<unsigned char>(t[end])]) ++end;
     const int i = end;
     const int length = end - start;
-    if (length > 4) return i;
+    if (length > 4) return i;  // no keyword is longer than four letters
+    // The word, upper-cased, as a wordKey.
+    std::uint64_t key = 0;
+    for (int k = start; k < end; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(t[k]));
     if (key == wordKey("HIGH")) {
       t_.erase(start, 3);
       t_.set(start, '(');

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "reference/expression.h"
 
 namespace kestravo {
 namespace {
@@ -175,6 +178,26 @@ TEST(RewriteExpression, GrowthIsNeverCut) {
   const std::string result = rewritten(source);
   EXPECT_EQ(result.size(), source.size() / 4 * 15);  // "LOW " becomes "( " and ") .AND. 16'FF"
   EXPECT_EQ(result.substr(result.size() - 13), ") .AND. 16'FF");
+}
+
+TEST(RewriteExpression, MatchesTheReferenceOnRandomTexts) {
+  // Texts made of the bytes that start something (digits, radix and suffix letters, operator
+  // words' letters, quotes, "$") among others, in both cases, and texts of any bytes; each
+  // from a random position, through this walk and the reference's.
+  std::mt19937 random(21);
+  const std::string_view alphabet = "0123456789ABCDEFHXOQLWIGMNTRSabdfhqx'\"$?_#+-* ,.@!()\t\xE9";
+  for (int round = 0; round < 200000; ++round) {
+    std::string source;
+    const int length = static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k)
+      source += round % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+    const int from = 1 + static_cast<int>(random() % (static_cast<unsigned>(length) + 2));
+    Text text(source);
+    rewriteExpression(text, from);
+    reference::Text expected(source);
+    reference::rewriteExpression(expected, from);
+    ASSERT_EQ(std::string(text.view()), std::string(expected.view())) << source << " from " << from;
+  }
 }
 
 }  // namespace
