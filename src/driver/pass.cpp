@@ -1,5 +1,8 @@
 #include "driver/pass.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "scanner/report.h"
 #include "expr/expression.h"
 #include "instructions/dispatch.h"
@@ -30,6 +33,33 @@ void takeValue(TranslatorState& st) {
   st.blankEndsOperand = false;
   takeOperand(st);
   st.blankEndsOperand = true;
+}
+
+std::uint32_t fourBytes(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+enum DefinitionWord { kNoDefinitionWord, kEquWord, kSetWord, kCsegWord, kDsegWord };
+
+/// Which of EQU, SET, CSEG and DSEG, in either case, is the word at pos; pos stays.
+DefinitionWord definitionWordAt(const TranslatorState& st) {
+  // The four words are compared at once rather than byte by byte: the byte at pos is the
+  // start of most statements' operand, which differs from line to line, and tests of it would
+  // be mispredicted. A word cut short by the statement's end differs from each at its CR, so
+  // the bytes behind the CR are never looked at.
+  const char* word = st.line.data() + st.pos - 1;
+  const std::uint32_t folded = fourBytes(word) & fourBytes("\xDF\xDF\xDF\xDF");  // a-z as A-Z
+  const std::uint32_t three = folded & fourBytes("\xFF\xFF\xFF");
+  const bool threeEnds = !inClass(word[3], kIdentByte);
+  const bool fourEnds = !inClass(word[4], kIdentByte);
+  const bool equ = three == fourBytes("EQU") && threeEnds;
+  const bool set = three == fourBytes("SET") && threeEnds;
+  const bool cseg = folded == fourBytes("CSEG") && fourEnds;
+  const bool dseg = folded == fourBytes("DSEG") && fourEnds;
+  if (!(equ | set | cseg | dseg)) return kNoDefinitionWord;
+  return equ ? kEquWord : set ? kSetWord : cseg ? kCsegWord : kDsegWord;
 }
 
 void translateDefinition(TranslatorState& st, bool isSet) {
@@ -78,16 +108,12 @@ void translateStatement(TranslatorState& st) {
     // other word is the mnemonic's operand and is left for it, pos on its first byte.
     const int firstEnd = st.identEnd;
     skipBlanks(st);
-    const char next = upperCased(charAt(st, st.pos));
-    const bool mayBeDefinition = next == 'E' || next == 'S' || next == 'C' || next == 'D';
-    const std::uint64_t second = mayBeDefinition ? identifierKeyAt(st, st.pos) : 0;
-    if (second == wordKey("EQU") || second == wordKey("SET")) {
+    if (const DefinitionWord second = definitionWordAt(st)) {
       readIdentifier(st);
-      translateDefinition(st, second == wordKey("SET"));
-      haveMnemonic = false;
-    } else if (second == wordKey("CSEG") || second == wordKey("DSEG")) {
-      readIdentifier(st);
-      translateSegment(st, second == wordKey("DSEG"), firstEnd);
+      if (second == kEquWord || second == kSetWord)
+        translateDefinition(st, second == kSetWord);
+      else
+        translateSegment(st, second == kDsegWord, firstEnd);
       haveMnemonic = false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/reference_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -53,6 +54,23 @@ TEST(Pass, StatementsWithoutMnemonic) {
       {"X SETX 1", {"X SETX 1", "  ^ 46"}},
   };
   expectStatements(std::begin(cases), std::end(cases));
+}
+
+TEST(Pass, DefinitionWordsAreFoundAsByTheReference) {
+  // A second word makes a definition or a segment start only when it is one of the four words
+  // whole, in either case: not a word that starts with one, nor one cut short by the end.
+  for (const std::string word :
+       {"EQU",  "equ",   "eQu",  "EQU_", "EQU?", "EQU1", "EQUX",   "EQ",    "E",   "SET",
+        "Set",  "SET1",  "SETS", "SE",   "CSEG", "cseg", "CSEG_",  "CSEGG", "CSE", "DSEG",
+        "dSeG", "DSEG0", "DSE",  "ESEG", "EQUS", "CSEQ", "\xC5QU", "E\xD1U"}) {
+    for (const std::string tail : {"", " 1", ";c", "\t2", ",3", "'", "\xE9"}) {
+      const std::string source = "X " + word + tail + "\r\n";
+      const PassOutput got = translateText(source);
+      const PassOutput expected = translateWithReference(source, PassOptions{});
+      EXPECT_EQ(got.file, expected.file) << source;
+      EXPECT_EQ(got.console, expected.console) << source;
+    }
+  }
 }
 
 TEST(Pass, StatementFaultsAreMarked) {

@@ -24,17 +24,6 @@ constexpr OperandBytes kOperandBytes;
 
 }  // namespace
 
-std::uint64_t identifierKeyAt(const TranslatorState& st, int p) {
-  if (!inClass(charAt(st, p), kLetterByte)) return 0;
-  std::uint64_t key = 0;
-  for (int k = 0; k < 9; ++k, ++p) {
-    const char c = charAt(st, p);
-    if (!inClass(c, kIdentByte)) return key;
-    key = key << 8 | static_cast<unsigned char>(upperCased(c));
-  }
-  return 0;  // longer than eight bytes
-}
-
 void skipBlankRun(TranslatorState& st) {
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time while the text's buffer holds them: a byte is a blank when it

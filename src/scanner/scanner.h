@@ -126,8 +126,6 @@ inline void readIdentifier(TranslatorState& st) {
   st.ch = upperCased(charAt(st, end));
 }
 
-/// The identifier at position p, upper-cased, as a wordKey; pos stays. 0 when there is none.
-std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
 /// Moves pos to the end of the statement, over character constants; error 2 on an open quote.
 void skipToStatementEnd(TranslatorState& st);
 /// Moves pos to the end of one operand.
