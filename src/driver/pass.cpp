@@ -45,20 +45,20 @@ enum DefinitionWord { kNoDefinitionWord, kEquWord, kSetWord, kCsegWord, kDsegWor
 
 /// Which of EQU, SET, CSEG and DSEG, in either case, is the word at pos; pos stays.
 DefinitionWord definitionWordAt(const TranslatorState& st) {
-  // The four words are compared at once rather than byte by byte: the byte at pos is the
-  // start of most statements' operand, which differs from line to line, and tests of it would
-  // be mispredicted. A word cut short by the statement's end differs from each at its CR, so
-  // the bytes behind the CR are never looked at.
+  // The four words are compared at once, without a branch until the answer, rather than
+  // byte by byte: the byte at pos is the start of most statements' operand, which differs
+  // from line to line, and tests of it would be mispredicted. A word cut short by the
+  // statement's end differs from each at its CR, so the bytes behind the CR never decide.
   const char* word = st.line.data() + st.pos - 1;
   const std::uint32_t folded = fourBytes(word) & fourBytes("\xDF\xDF\xDF\xDF");  // a-z as A-Z
   const std::uint32_t three = folded & fourBytes("\xFF\xFF\xFF");
-  const bool threeEnds = !inClass(word[3], kIdentByte);
-  const bool fourEnds = !inClass(word[4], kIdentByte);
-  const bool equ = three == fourBytes("EQU") && threeEnds;
-  const bool set = three == fourBytes("SET") && threeEnds;
-  const bool cseg = folded == fourBytes("CSEG") && fourEnds;
-  const bool dseg = folded == fourBytes("DSEG") && fourEnds;
-  if (!(equ | set | cseg | dseg)) return kNoDefinitionWord;
+  const unsigned threeEnds = !inClass(word[3], kIdentByte);
+  const unsigned fourEnds = !inClass(word[4], kIdentByte);
+  const unsigned equ = static_cast<unsigned>(three == fourBytes("EQU")) & threeEnds;
+  const unsigned set = static_cast<unsigned>(three == fourBytes("SET")) & threeEnds;
+  const unsigned cseg = static_cast<unsigned>(folded == fourBytes("CSEG")) & fourEnds;
+  const unsigned dseg = static_cast<unsigned>(folded == fourBytes("DSEG")) & fourEnds;
+  if ((equ | set | cseg | dseg) == 0) return kNoDefinitionWord;
   return equ ? kEquWord : set ? kSetWord : cseg ? kCsegWord : kDsegWord;
 }
 
