@@ -167,6 +167,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
+    st.lineBytes = in.lineInBlock() != nullptr ? in.lineInBlock() : st.line.data();
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
     const int kept = length < kStatementLimit ? length : kStatementLimit;
     // Most lines end in a CR already: the byte is then not stored again, so that the wide

@@ -74,12 +74,18 @@ class LineReader {
         const char end = p[run];
         if (end == kCtrlZ) break;
         begin_ += static_cast<size_t>(run) + 1 + (end == '\r' && p[run + 1] == '\n');
+        lineInBlock_ = p;
         return run;
       }
     }
 #endif
+    lineInBlock_ = nullptr;
     return readLineFromBlocks(dest, capacity);
   }
+
+  /// Where the line just read lies whole in the block, as copied to `dest`, with at least
+  /// kSlack bytes readable behind every byte of it; nullptr when it does not.
+  const char* lineInBlock() const { return lineInBlock_; }
 
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
@@ -103,6 +109,7 @@ class LineReader {
   const char* buf_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  const char* lineInBlock_ = nullptr;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;

@@ -98,14 +98,25 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
       auto reader = std::make_unique<LineReader>(in);
       std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
       size_t n = 0;
+      size_t inBlock = 0;
+      unsigned sum = 0;
       while (!reader->atEnd()) {
         const int kept = reader->readLine(buf.data(), capacity);
         ASSERT_LT(n, expected.size());
         EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
                   expected[n].substr(0, static_cast<size_t>(capacity)));
+        if (const char* line = reader->lineInBlock()) {
+          // The line as kept, its end, and bytes that may be read behind every byte of it.
+          ++inBlock;
+          EXPECT_EQ(std::string(line, static_cast<size_t>(kept)), expected[n]);
+          EXPECT_TRUE(line[kept] == '\r' || line[kept] == '\n');
+          for (int k = 0; k < kept + LineReader::kSlack; ++k) sum += static_cast<unsigned char>(line[k]);
+        }
         ++n;
       }
       EXPECT_EQ(n, expected.size());
+      // Lines of up to 63 bytes are read where they lie, when the destination holds them whole.
+      EXPECT_EQ(inBlock > n / 2, capacity >= 64) << sum;
       EXPECT_EQ(buf.substr(buf.size() - 8), "########");
     }
   }

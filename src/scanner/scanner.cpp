@@ -156,6 +156,7 @@ void editInPlace(TranslatorState& st) {
   st.pos = editedStatement(st, st.scratch);
   st.line.assign(st.scratch.view());
   st.line.append(kCR);
+  st.lineBytes = st.line.data();
   st.emitted = st.statementOut;
   st.copied = 1;
   st.inPlace = true;

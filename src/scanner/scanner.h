@@ -74,18 +74,46 @@ inline bool acceptChar(TranslatorState& st, char c) {
 }
 
 namespace detail {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+/// All ones in each of 16 bytes that lies between lo and hi. The comparisons are signed, so
+/// bytes from 0x80 up never lie in a range of ASCII bytes.
+inline __m128i inRange(__m128i bytes, char lo, char hi) {
+  return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(hi + 1))));
+}
+/// The 16 bytes with a to z upper-cased: 0x20 taken from each of them.
+inline __m128i upperCased16(__m128i bytes) {
+  return _mm_sub_epi8(bytes, _mm_and_si128(inRange(bytes, 'a', 'z'), _mm_set1_epi8(0x20)));
+}
+#endif
+
 /// Copies 16 bytes with a to z upper-cased.
 inline void copyUpperCased16(char* dst, const char* src) {
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // 0x20 is taken from every byte between a and z. The comparisons are signed, so bytes
-  // from 0x80 up are never taken for letters.
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
-                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                   _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), upperCased16(bytes));
 #else
   for (int k = 0; k < 16; ++k) dst[k] = upperCased(src[k]);
+#endif
+}
+
+/// Copies 16 bytes with a to z upper-cased, and tells how many of them, from the first, may
+/// continue an identifier (letters, digits, "?", "_"): 16 when all of them may.
+inline int copyIdentifier16(char* dst, const char* src) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), upperCased16(bytes));
+  const __m128i letters = inRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
+  const __m128i marks =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+  const unsigned inName = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, inRange(bytes, '0', '9')), marks)));
+  return __builtin_ctz(~inName);  // bits 16 and up of ~inName are set
+#else
+  copyUpperCased16(dst, src);
+  int n = 0;
+  while (n < 16 && inClass(src[n], kIdentByte)) ++n;
+  return n;
 #endif
 }
 
@@ -100,30 +128,36 @@ inline void copyUpperCased16(char* dst, const char* src) {
 inline void readIdentifier(TranslatorState& st) {
   const int start = st.pos;
   const int length = st.line.length();
-  const char* text = st.line.data();
   int kept = 0;
   int end = start;
   if (static_cast<unsigned>(start - 1) < static_cast<unsigned>(length) &&
-      inClass(text[start - 1], kLetterByte)) {
-    const char* p = text + start;  // behind the first letter
-    const char* stop = text + length;
-    while (p < stop && inClass(*p, kIdentByte)) ++p;
-    end = static_cast<int>(p - text) + 1;
-    kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
+      inClass(st.line.at(start), kLetterByte)) {
+    const char* const first = st.lineBytes + start - 1;
+    const char* const stop = st.lineBytes + length;
+    const char* p;
     char* ident = st.ident.buffer();
-    if (start - 1 + kIdentCapacity <= Text::kCapacity) {
-      // Sixteen bytes at a time; the bytes behind the identifier are not kept.
-      detail::copyUpperCased16(ident, text + start - 1);
-      if (kept > 16) detail::copyUpperCased16(ident + 16, text + start + 15);
+    if (st.line.at(length) == kCR && start - 1 + kIdentCapacity <= Text::kCapacity) {
+      // Sixteen bytes at a time; the bytes behind the identifier are not kept. Names and
+      // mnemonics differ in length from line to line: measured in one step, not by a loop
+      // whose end would be mispredicted. The CR that ends the statement ends the name in time.
+      p = first + detail::copyIdentifier16(ident, first);
+      if (p == first + 16) {
+        while (p < stop && inClass(*p, kIdentByte)) ++p;
+        detail::copyUpperCased16(ident + 16, first + 16);
+      }
     } else {
-      detail::copyUpperCased(ident, text + start - 1, kept);
+      p = first + 1;
+      while (p < stop && inClass(*p, kIdentByte)) ++p;
+      const int taken = static_cast<int>(p - first);
+      detail::copyUpperCased(ident, first, taken < kIdentCapacity ? taken : kIdentCapacity);
     }
+    end = start + static_cast<int>(p - first);
+    kept = end - start < kIdentCapacity ? end - start : kIdentCapacity;  // the first 32
   }
   st.ident.setLength(kept);
   st.identStart = start;
   st.pos = end;
   st.identEnd = end;
-  st.ch = upperCased(charAt(st, end));
 }
 
 /// Moves pos to the end of the statement, over character constants; error 2 on an open quote.

@@ -55,16 +55,30 @@ TEST(ReadIdentifier, WorkedExamples) {
     const char* statement;
     const char* ident;
     int identEnd;
-    char ch;
   } cases[] = {
-      {"mov a,b", "MOV", 4, ' '},
-      {"LABEL1: NOP", "LABEL1", 7, ':'},
-      {"A?B_C9 x", "A?B_C9", 7, ' '},
-      {"?X", "", 1, '?'},
-      {"1AB", "", 1, '1'},
-      {"_X", "", 1, '_'},
-      {" X", "", 1, ' '},
-      {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX Y", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 41, ' '},
+      {"mov a,b", "MOV", 4},
+      {"LABEL1: NOP", "LABEL1", 7},
+      {"A?B_C9 x", "A?B_C9", 7},
+      {"?X", "", 1},
+      {"1AB", "", 1},
+      {"_X", "", 1},
+      {" X", "", 1},
+      {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX Y", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 41},
+      // Around 16 bytes, the step in which a name is measured.
+      {"ABCDEFGHIJKLMNO,", "ABCDEFGHIJKLMNO", 16},
+      {"ABCDEFGHIJKLMNOP,", "ABCDEFGHIJKLMNOP", 17},
+      {"abcdefghijklmnopq,", "ABCDEFGHIJKLMNOPQ", 18},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", 17},
+      // The bytes next to the letters, the digits, "?" and "_" end a name.
+      {"AZaz09?_@", "AZAZ09?_", 9},
+      {"Z[", "Z", 2},
+      {"z{", "Z", 2},
+      {"a`", "A", 2},
+      {"K9/", "K9", 3},
+      {"K:", "K", 2},
+      {"Q\xC1", "Q", 2},
+      {"Q\xFA", "Q", 2},
+      {"Q\x7F", "Q", 2},
   };
   for (const Case& c : cases) {
     TestState t;
@@ -74,8 +88,18 @@ TEST(ReadIdentifier, WorkedExamples) {
     EXPECT_EQ(t.st.identStart, 1) << c.statement;
     EXPECT_EQ(t.st.identEnd, c.identEnd) << c.statement;
     EXPECT_EQ(t.st.pos, c.identEnd) << c.statement;
-    EXPECT_EQ(t.st.ch, c.ch) << c.statement;
   }
+}
+
+TEST(ReadIdentifier, StopsAtTheEndOfATextWithoutItsSentinel) {
+  TestState t;
+  t.st.line.assign("ABCDEFGH X");
+  t.st.line.truncate(3);
+  t.st.lineBytes = t.st.line.data();
+  t.st.pos = 1;
+  readIdentifier(t.st);
+  EXPECT_EQ(t.st.ident.view(), "ABC");
+  EXPECT_EQ(t.st.pos, 4);
 }
 
 struct ScanCase {

@@ -34,6 +34,11 @@ struct alignas(128) TranslatorState {
   Text operand;
   Text errLine;
   Text line;  ///< the statement, always ending in a CR sentinel
+  /// The statement's bytes where they can be read 16 at a time with no wait: in the line
+  /// reader's block when the line lies there whole, else `line` itself. Positions are those of
+  /// `line`; the bytes behind the statement may differ. A read over bytes that the copy into
+  /// `line` has only just stored waits for those stores; the block was written long before.
+  const char* lineBytes = nullptr;
   Text bankText;
   Text firstOperand;
   Text scratch;  ///< work text for building a new operand field
@@ -71,7 +76,6 @@ struct alignas(128) TranslatorState {
   bool copyLine = true;
   bool echoSource = false;
   bool abortRun = false;
-  char ch = 0;
 
   /// Sets the four size suffixes: ".1" to ".8", or all empty when data sizes are off.
   void setDataSizes(bool withSizes) {

@@ -42,6 +42,7 @@ struct TestState : MemoryOutputs {
   void load(std::string_view statement) {
     st.line.assign(statement);
     st.line.append('\r');
+    st.lineBytes = st.line.data();
     st.pos = 1;
     st.errCol = 0;
     st.copyLine = true;
