@@ -22,6 +22,7 @@ void rewriteOperandInPlace(TranslatorState& st) {
   takeOperand(st);
   rewriteExpression(st.operand);
   st.line.replace(start, st.pos - start, st.operand.view());
+  st.lineBytes = st.line.data();  // the statement's bytes are now those of line alone
   st.pos = start + st.operand.length();
 }
 
