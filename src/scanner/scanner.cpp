@@ -28,11 +28,12 @@ void skipBlankRun(TranslatorState& st) {
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time while the text's buffer holds them: a byte is a blank when it
     // equals a space or a TAB, and the first that is not ends the run. Bytes behind the text
-    // do not count: the run ends at its end at the latest.
+    // do not count: the run ends at its end at the latest. The bytes are read where the line
+    // lies (see lineBytes), whose buffer holds at least as many behind the text.
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const int end = st.line.length() + 1;
-    const char* text = st.line.data() - 1;  // 1-based
+    const char* text = st.lineBytes - 1;  // 1-based
     for (int p = st.pos; p < end && p - 1 + 8 <= Text::kCapacity; p += 8) {
       std::uint64_t bytes;
       std::memcpy(&bytes, text + p, sizeof bytes);

@@ -168,6 +168,7 @@ TEST(SkipBlanks, StopsOnTheFirstOtherByteOrTheEnd) {
         TestState t;
         t.st.line.assign(text + "   X");  // blanks, then another byte, behind the end
         t.st.line.truncate(static_cast<int>(text.size()));
+        t.st.lineBytes = t.st.line.data();
         t.st.pos = lead + 1;
         skipBlanks(t.st);
         EXPECT_EQ(t.st.pos, lead + run + 1)
