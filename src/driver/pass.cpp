@@ -48,8 +48,9 @@ DefinitionWord definitionWordAt(const TranslatorState& st) {
   // The four words are compared at once, without a branch until the answer, rather than
   // byte by byte: the byte at pos is the start of most statements' operand, which differs
   // from line to line, and tests of it would be mispredicted. A word cut short by the
-  // statement's end differs from each at its CR, so the bytes behind the CR never decide.
-  const char* word = st.line.data() + st.pos - 1;
+  // statement's end differs from each at its end, so the bytes behind it never decide. They
+  // are read where the line lies (see lineBytes).
+  const char* word = st.lineBytes + st.pos - 1;
   const std::uint32_t folded = fourBytes(word) & fourBytes("\xDF\xDF\xDF\xDF");  // a-z as A-Z
   const std::uint32_t three = folded & fourBytes("\xFF\xFF\xFF");
   const unsigned threeEnds = !inClass(word[3], kIdentByte);
