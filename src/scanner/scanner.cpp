@@ -1,6 +1,5 @@
 #include "scanner/scanner.h"
 
-#include <bit>
 #include <cstring>
 
 #include "scanner/report.h"
@@ -25,30 +24,19 @@ constexpr OperandBytes kOperandBytes;
 }  // namespace
 
 void skipBlankRun(TranslatorState& st) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time while the text's buffer holds them: a byte is a blank when it
-    // equals a space or a TAB, and the first that is not ends the run. Bytes behind the text
-    // do not count: the run ends at its end at the latest. The bytes are read where the line
-    // lies (see lineBytes), whose buffer holds at least as many behind the text.
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const int end = st.line.length() + 1;
-    const char* text = st.lineBytes - 1;  // 1-based
-    for (int p = st.pos; p < end && p - 1 + 8 <= Text::kCapacity; p += 8) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, text + p, sizeof bytes);
-      const std::uint64_t space = bytes ^ 0x2020202020202020ull;
-      const std::uint64_t tab = bytes ^ 0x0909090909090909ull;
-      // The high bit of each byte that is not zero, without carries between bytes.
-      const std::uint64_t notSpace = (((space & kLow7) + kLow7) | space) & kHigh;
-      const std::uint64_t notTab = (((tab & kLow7) + kLow7) | tab) & kHigh;
-      if (const std::uint64_t other = notSpace & notTab) {
-        p += __builtin_ctzll(other) / 8;  // the lowest byte is the first
-        st.pos = p < end ? p : end;
-        return;
-      }
-      st.pos = p + 8 < end ? p + 8 : end;
+  // Eight bytes at a time while the text's buffer holds them. Bytes behind the text do not
+  // count: the run ends at its end at the latest. The bytes are read where the line lies (see
+  // lineBytes), whose buffer holds at least as many behind the text.
+  const int end = st.line.length() + 1;
+  const char* text = st.lineBytes - 1;  // 1-based
+  for (int p = st.pos; p < end && p - 1 + 8 <= Text::kCapacity; p += 8) {
+    const int blanks = detail::blanksIn8(text + p);
+    if (blanks < 8) {
+      p += blanks;
+      st.pos = p < end ? p : end;
+      return;
     }
+    st.pos = p + 8 < end ? p + 8 : end;
   }
   while (isBlank(st)) ++st.pos;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -55,7 +57,31 @@ inline bool atStatementEnd(const TranslatorState& st) {
 }
 /// True if the byte at pos is a comma.
 inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
-/// Moves pos over a run of two or more spaces and TABs, from its second byte on.
+namespace detail {
+/// How many of the 8 bytes at p, from the first, are spaces or TABs: 8 when all of them are.
+inline int blanksIn8(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // A byte is a blank when it equals a space or a TAB; the high bit of each byte that is
+    // not zero is found without carries between bytes, and the lowest byte is the first.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const std::uint64_t space = bytes ^ 0x2020202020202020ull;
+    const std::uint64_t tab = bytes ^ 0x0909090909090909ull;
+    const std::uint64_t notSpace = (((space & kLow7) + kLow7) | space) & kHigh;
+    const std::uint64_t notTab = (((tab & kLow7) + kLow7) | tab) & kHigh;
+    const std::uint64_t other = notSpace & notTab;
+    return other != 0 ? __builtin_ctzll(other) / 8 : 8;
+  } else {
+    int n = 0;
+    while (n < 8 && (p[n] == ' ' || p[n] == '\t')) ++n;
+    return n;
+  }
+}
+}  // namespace detail
+
+/// Moves pos over a run of spaces and TABs, eight bytes at a time.
 void skipBlankRun(TranslatorState& st);
 /// Moves pos over spaces and TABs.
 inline void skipBlanks(TranslatorState& st) {
@@ -185,6 +211,12 @@ inline void expectComma(TranslatorState& st) {
 }
 /// Checks that only a comment follows; error 46 otherwise.
 inline void expectStatementEnd(TranslatorState& st) {
+  // The blanks in front of a comment, which one statement has and the next has not, are
+  // measured in one step where the line lies (see lineBytes), not tested one by one: the
+  // CR that ends the statement ends them in time.
+  const int length = st.line.length();
+  if (st.line.at(length) == kCR && static_cast<unsigned>(st.pos - 1) < static_cast<unsigned>(length))
+    st.pos += detail::blanksIn8(st.lineBytes + st.pos - 1);
   skipBlanks(st);
   if (!atStatementEnd(st)) reportError(st, 46);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -156,23 +158,38 @@ TEST(ExpectCommaAndStatementEnd, MoveOrReport) {
 }
 
 TEST(SkipBlanks, StopsOnTheFirstOtherByteOrTheEnd) {
-  // Runs of every length up to 20 from every start within 9 bytes (the run is measured eight
+  // Runs of every length up to 20 from every start within 9 bytes (runs are measured eight
   // bytes at a time), of spaces and TABs mixed, before every kind of byte, and at the text's
-  // end with blanks behind it in the buffer.
-  for (const char* behind : {"X", "\r", ";", "\x80", "\xA0", "\x89", "\x29", "\x0B", ""}) {
+  // end with blanks behind it in the buffer; in a statement with its CR sentinel and in a
+  // text without. Each way of passing over blanks stops at the same byte; the check for the
+  // statement's end reports what is not a comment or the end.
+  for (const std::string behind : {"X", "\r", ";", "\x80", "\xA0", "\x89", "\x29", "\x0B", ""}) {
     for (int lead = 0; lead <= 8; ++lead) {
       for (int run = 0; run <= 20; ++run) {
         std::string text(static_cast<size_t>(lead), 'A');
         for (int k = 0; k < run; ++k) text += k % 3 == 1 ? '\t' : ' ';
         text += behind;
-        TestState t;
-        t.st.line.assign(text + "   X");  // blanks, then another byte, behind the end
-        t.st.line.truncate(static_cast<int>(text.size()));
-        t.st.lineBytes = t.st.line.data();
-        t.st.pos = lead + 1;
-        skipBlanks(t.st);
-        EXPECT_EQ(t.st.pos, lead + run + 1)
-            << "lead " << lead << ", run " << run << ", before \"" << behind << "\"";
+        for (const bool sentinel : {false, true}) {
+          for (int way = 0; way < 3; ++way) {
+            TestState t;
+            if (sentinel) {
+              t.load(text);
+            } else {
+              t.st.line.assign(text);
+              t.st.lineBytes = t.st.line.data();
+            }
+            std::memcpy(t.st.line.buffer() + t.st.line.length(), "   X", 4);  // behind the end
+            t.st.pos = lead + 1;
+            if (way == 0) skipBlanks(t.st);
+            if (way == 1) skipBlankRun(t.st);
+            if (way == 2) expectStatementEnd(t.st);
+            EXPECT_EQ(t.st.pos, lead + run + 1) << "lead " << lead << ", run " << run << ", before \""
+                                                << behind << "\", way " << way << ", sentinel " << sentinel;
+            if (way == 2) {
+              EXPECT_EQ(t.st.errCol > 0, behind != "" && behind != "\r" && behind != ";") << text;
+            }
+          }
+        }
       }
     }
   }
