@@ -115,8 +115,13 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
         ++n;
       }
       EXPECT_EQ(n, expected.size());
-      // Lines of up to 63 bytes are read where they lie, when the destination holds them whole.
-      EXPECT_EQ(inBlock > n / 2, capacity >= 64) << sum;
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+      // Lines of up to 63 bytes are found where they lie, when the destination holds them whole.
+      const bool foundInBlock = capacity >= 64;
+#else
+      const bool foundInBlock = false;  // the portable reader gives no line where it lies
+#endif
+      EXPECT_EQ(inBlock > n / 2, foundInBlock) << sum;
       EXPECT_EQ(buf.substr(buf.size() - 8), "########");
     }
   }

@@ -215,7 +215,7 @@ inline void expectStatementEnd(TranslatorState& st) {
   // measured in one step where the line lies (see lineBytes), not tested one by one: the
   // CR that ends the statement ends them in time.
   const int length = st.line.length();
-  if (st.line.at(length) == kCR && static_cast<unsigned>(st.pos - 1) < static_cast<unsigned>(length))
+  if (static_cast<unsigned>(st.pos - 1) < static_cast<unsigned>(length) && st.line.at(length) == kCR)
     st.pos += detail::blanksIn8(st.lineBytes + st.pos - 1);
   skipBlanks(st);
   if (!atStatementEnd(st)) reportError(st, 46);
