@@ -23,15 +23,20 @@ LC_ALL=C sort "$work/mixed.inp" > "$work/sorted.inp"
 
 run() {
   case $1 in
-    kestravo) build/kestravo "$work/$2.inp" "$work/k.out" -j 1 > /dev/null ;;
-    sed) sed '' "$work/$2.inp" > "$work/s.out" ;;
+    kestravo) build/kestravo "$work/$2.inp" /dev/./null -j 1 > /dev/null ;;
+    sed) sed '' "$work/$2.inp" > /dev/null ;;
   esac
 }
+# timed PROGRAM INPUT: the user + system seconds of one run, to the millisecond, from bash's
+# times builtin before and after it (its second line: the children's times so far). Processor
+# time, with no output file written, moves less from run to run than wall time on a shared
+# machine.
 timed() {
-  local start=$EPOCHREALTIME
+  times > "$work/t"
   run "$1" "$2"
-  local end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
+  times >> "$work/t"
+  awk 'function s(t, p) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
+       NR == 2 { a = s($1) + s($2) } NR == 4 { printf "%.3f\n", s($1) + s($2) - a }' "$work/t"
 }
 
 inputs=(mixed grouped sorted)
@@ -44,9 +49,14 @@ for ((r = 0; r < rounds; r++)); do
 done
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-for col in 1 2 3 4 5 6; do m[col]=$(awk -v c=$col '{ print $c }' "$work/times" | median); done
-awk -v km="${m[1]}" -v kg="${m[2]}" -v ks="${m[3]}" -v sm="${m[4]}" -v sg="${m[5]}" -v ss="${m[6]}" 'BEGIN {
-  printf "median wall time   mixed: kestravo %.3f s, sed %.3f s   grouped: kestravo %.3f s, sed %.3f s   sorted: kestravo %.3f s, sed %.3f s\n", km, sm, kg, sg, ks, ss
-  printf "kestravo/sed       mixed: %.2f   grouped: %.2f   sorted: %.2f\n", km / sm, kg / sg, ks / ss
-  printf "against mixed      kestravo: grouped %.2f, sorted %.2f   sed: grouped %.2f, sorted %.2f\n", kg / km, ks / km, sg / sm, ss / sm
+for col in 1 2 3 4 5 6; do
+  m[col]=$(awk -v c=$col '{ print $c }' "$work/times" | median)
+  l[col]=$(awk -v c=$col '{ print $c }' "$work/times" | sort -g | head -n 1)
+done
+# Ratios of the medians, then of the smallest times (the steadier figure when others slow runs).
+awk -v km="${m[1]}" -v kg="${m[2]}" -v ks="${m[3]}" -v sm="${m[4]}" -v sg="${m[5]}" -v ss="${m[6]}" \
+    -v kml="${l[1]}" -v kgl="${l[2]}" -v ksl="${l[3]}" -v sml="${l[4]}" -v sgl="${l[5]}" -v ssl="${l[6]}" 'BEGIN {
+  printf "median processor time   mixed: kestravo %.3f s, sed %.3f s   grouped: kestravo %.3f s, sed %.3f s   sorted: kestravo %.3f s, sed %.3f s\n", km, sm, kg, sg, ks, ss
+  printf "kestravo/sed            mixed: %.2f   grouped: %.2f   sorted: %.2f   (smallest times: %.2f, %.2f, %.2f)\n", km / sm, kg / sg, ks / ss, kml / sml, kgl / sgl, ksl / ssl
+  printf "against mixed           kestravo: grouped %.2f, sorted %.2f (smallest: %.2f, %.2f)   sed: grouped %.2f, sorted %.2f\n", kg / km, ks / km, kgl / kml, ksl / kml, sg / sm, ss / sm
 }'
