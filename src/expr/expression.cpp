@@ -1,5 +1,7 @@
 #include "expr/expression.h"
 
+#include "scanner/scanner.h"
+
 namespace kestravo {
 
 namespace {
@@ -35,16 +37,12 @@ enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital };
 
 struct Tables {
   unsigned char steps[256] = {};
-  bool inWord[256] = {};              ///< continues a word: letters of both cases, digits, "?", "_"
   unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
   constexpr Tables() {
     for (int c = '0'; c <= '9'; ++c) steps[c] = kDigit;
     steps[static_cast<unsigned char>('\'')] = kQuote;
     steps[static_cast<unsigned char>('$')] = kDollar;
     for (int c = 'A'; c <= 'Z'; ++c) steps[c] = kCapital;
-    for (int c = '0'; c <= '9'; ++c) inWord[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) inWord[c] = inWord[c - 'A' + 'a'] = true;
-    inWord[static_cast<unsigned char>('?')] = inWord[static_cast<unsigned char>('_')] = true;
     for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
     for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
   }
@@ -143,7 +141,7 @@ class Walk {
     const char* const t = t_.data() - 1;  // 1-based
     const int n = t_.length();
     int end = start + 1;
-    while (end <= n && kTables.inWord[static_cast<unsigned char>(t[end])]) ++end;
+    while (end <= n && inClass(t[end], kIdentByte)) ++end;  // letters of both cases, digits, ?, _
     const int i = end;
     const int length = end - start;
     if (length > 4) return i;  // no keyword is longer than four letters
