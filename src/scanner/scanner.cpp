@@ -112,8 +112,7 @@ void takeOperand(TranslatorState& st, Text& into) {
   // scanned and taken in one go. The CR at the end of the statement stops the scan, so the
   // loop needs no test of the length.
   const char* text = st.line.data();
-  const int length = st.line.length();
-  if (static_cast<unsigned>(st.pos - 1) >= static_cast<unsigned>(length) || text[length - 1] != kCR) {
+  if (!sentinelEndsScan(st)) {
     takeOperandByScanning(st, into);
     return;
   }

@@ -49,6 +49,12 @@ inline char charAt(const TranslatorState& st, int p) {
   return static_cast<unsigned>(p - 1) < static_cast<unsigned>(st.line.length()) ? st.line.at(p) : kCR;
 }
 
+/// True if pos lies within the statement and the statement ends in its CR sentinel: a scan
+/// from pos is then stopped by the CR in time and needs no test of the length.
+inline bool sentinelEndsScan(const TranslatorState& st) {
+  const int length = st.line.length();
+  return static_cast<unsigned>(st.pos - 1) < static_cast<unsigned>(length) && st.line.at(length) == kCR;
+}
 /// True if the byte at pos is a space or a TAB.
 inline bool isBlank(const TranslatorState& st) { return inClass(charAt(st, st.pos), kBlankByte); }
 /// True if the byte at pos is the CR end or a semicolon.
@@ -162,7 +168,7 @@ inline void readIdentifier(TranslatorState& st) {
     const char* const stop = st.lineBytes + length;
     const char* p;
     char* ident = st.ident.buffer();
-    if (st.line.at(length) == kCR && start - 1 + kIdentCapacity <= Text::kCapacity) {
+    if (sentinelEndsScan(st) && start - 1 + kIdentCapacity <= Text::kCapacity) {
       // Sixteen bytes at a time; the bytes behind the identifier are not kept. Names and
       // mnemonics differ in length from line to line: measured in one step, not by a loop
       // whose end would be mispredicted. The CR that ends the statement ends the name in time.
@@ -214,9 +220,7 @@ inline void expectStatementEnd(TranslatorState& st) {
   // The blanks in front of a comment, which one statement has and the next has not, are
   // measured in one step where the line lies (see lineBytes), not tested one by one: the
   // CR that ends the statement ends them in time.
-  const int length = st.line.length();
-  if (static_cast<unsigned>(st.pos - 1) < static_cast<unsigned>(length) && st.line.at(length) == kCR)
-    st.pos += detail::blanksIn8(st.lineBytes + st.pos - 1);
+  if (sentinelEndsScan(st)) st.pos += detail::blanksIn8(st.lineBytes + st.pos - 1);
   skipBlanks(st);
   if (!atStatementEnd(st)) reportError(st, 46);
 }
