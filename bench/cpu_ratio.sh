@@ -15,16 +15,10 @@
 set -euo pipefail
 [[ $# -ge 3 ]] || { sed -n '2,5p' "$0"; exit 2; }
 new=$1 old=$2 file=$3 rounds=${4:-15}
+source "$(dirname "$0")/common.sh"
 
-# cpu COMMAND...: the user + system seconds of the command, to the millisecond, from bash's
-# times builtin before and after it (its second line: the children's times so far).
-cpu() {
-  times > /tmp/cpu_ratio.$$.t
-  "$@" > /dev/null 2>&1
-  times >> /tmp/cpu_ratio.$$.t
-  awk 'function s(t, p) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
-       NR == 2 { a = s($1) + s($2) } NR == 4 { printf "%.3f", s($1) + s($2) - a }' /tmp/cpu_ratio.$$.t
-}
+# cpu COMMAND...: the user + system seconds of the command.
+cpu() { cpuSeconds /tmp/cpu_ratio.$$.t "$@"; }
 : > /tmp/cpu_ratio.$$
 trap 'rm -f /tmp/cpu_ratio.$$ /tmp/cpu_ratio.$$.t' EXIT
 for ((r = 0; r < rounds; r++)); do
@@ -35,7 +29,6 @@ for ((r = 0; r < rounds; r++)); do
   fi
   echo "$n $o $s" >> /tmp/cpu_ratio.$$
 done
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 col() { awk "{ print $1 }" /tmp/cpu_ratio.$$ | median; }
 least() { awk "{ print \$$1 }" /tmp/cpu_ratio.$$ | sort -g | head -n 1; }
 printf "%s, %d rounds: new/old %.3f (median of rounds), %.3f (smallest times); new/sed %.3f, old/sed %.3f\n" \

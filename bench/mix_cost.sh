@@ -9,6 +9,7 @@
 #   bench/mix_cost.sh [LINES] [ROUNDS]      (default 2,000,000 lines; 15 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 lines=${1:-2000000}
 rounds=${2:-15}
 
@@ -27,17 +28,9 @@ run() {
     sed) sed '' "$work/$2.inp" > /dev/null ;;
   esac
 }
-# timed PROGRAM INPUT: the user + system seconds of one run, to the millisecond, from bash's
-# times builtin before and after it (its second line: the children's times so far). Processor
-# time, with no output file written, moves less from run to run than wall time on a shared
-# machine.
-timed() {
-  times > "$work/t"
-  run "$1" "$2"
-  times >> "$work/t"
-  awk 'function s(t, p) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
-       NR == 2 { a = s($1) + s($2) } NR == 4 { printf "%.3f\n", s($1) + s($2) - a }' "$work/t"
-}
+# timed PROGRAM INPUT: the processor time of one run. Processor time, with no output file
+# written, moves less from run to run than wall time on a shared machine.
+timed() { cpuSeconds "$work/t" run "$1" "$2"; }
 
 inputs=(mixed grouped sorted)
 for p in kestravo sed; do for i in "${inputs[@]}"; do run $p "$i"; done; done
@@ -48,7 +41,6 @@ for ((r = 0; r < rounds; r++)); do
   echo "${row[*]}" >> "$work/times"
 done
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 for col in 1 2 3 4 5 6; do
   m[col]=$(awk -v c=$col '{ print $c }' "$work/times" | median)
   l[col]=$(awk -v c=$col '{ print $c }' "$work/times" | sort -g | head -n 1)

@@ -27,6 +27,7 @@
 # Needs bash 5 and GNU time (installed from Debian's packages if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 lines=2000000 rounds=15 jobs=$(nproc) baseline= countedOnly=
 while getopts "l:r:j:b:c" option; do
   case $option in
@@ -63,7 +64,6 @@ head -n 200 plain.inp > small.inp
 echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes;" \
   "tree of $(find tree -type f | wc -l) files; $rounds rounds; $jobs threads"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # compare TITLE COMMAND... : the last command is the reference of the ratios.
 compare() {
