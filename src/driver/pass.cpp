@@ -175,7 +175,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     // reads of the line that follow need not wait for a store of one byte into it.
     if (st.line.buffer()[kept] != kCR) st.line.buffer()[kept] = kCR;
     st.line.setLength(kept + 1);
-    st.pos = 1;
+    st.pos = 1 + in.leadingBlanks();
     ++st.lineCount;
     ++st.progressCount;
     st.errCol = 0;
@@ -190,8 +190,9 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       st.progressCount = 0;
     }
     beginStatement(st);
-    // The indentation: a source keeps it the same from line to line, so a plain loop's end is
-    // foreseen.
+    // The indentation: pos was set behind the blanks that the reader counted where it looked
+    // for the line's end, in one step rather than by a loop whose end a varying indentation
+    // would have mispredicted. The loop goes on behind 16 blanks and for a line not counted.
     while (isBlank(st)) ++st.pos;
     st.copyLine = true;
     if (!atStatementEnd(st)) translateStatement(st);

@@ -25,6 +25,12 @@ inline unsigned lineEnds(__m128i bytes) {
       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)))));
 }
+/// How many of the 16 bytes, from the first, are spaces or TABs: 16 when all of them are.
+inline int leadingBlanks(__m128i bytes) {
+  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+  return __builtin_ctz(~blanks);  // bits 16 and up of ~blanks are set
+}
 }  // namespace detail
 #endif
 
@@ -68,6 +74,7 @@ class LineReader {
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
+        if (off == 0) leadingBlanks_ = detail::leadingBlanks(low);
         const unsigned ends = detail::lineEnds(low) | detail::lineEnds(high) << 16;
         if (ends == 0) continue;
         const int run = off + __builtin_ctz(ends);
@@ -80,12 +87,16 @@ class LineReader {
     }
 #endif
     lineInBlock_ = nullptr;
+    leadingBlanks_ = 0;
     return readLineFromBlocks(dest, capacity);
   }
 
   /// Where the line just read lies whole in the block, as copied to `dest`, with at least
   /// kSlack bytes readable behind every byte of it; nullptr when it does not.
   const char* lineInBlock() const { return lineInBlock_; }
+  /// How many spaces and TABs begin the line just read, counted among its first 16 bytes when
+  /// the line lies in the block; 0 when they were not counted.
+  int leadingBlanks() const { return leadingBlanks_; }
 
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
@@ -110,6 +121,7 @@ class LineReader {
   size_t begin_ = 0;
   size_t end_ = 0;
   const char* lineInBlock_ = nullptr;
+  int leadingBlanks_ = 0;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;

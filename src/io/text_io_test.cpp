@@ -80,13 +80,16 @@ std::vector<std::string> plainSplit(const std::string& input) {
 }
 
 // Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
-// byte-by-byte split; the bytes behind capacity + kSlack are never written. A Ctrl-Z inside a
+// byte-by-byte split, and the blanks that begin each line; the bytes behind capacity + kSlack are never written. A Ctrl-Z inside a
 // short line in the middle of a block ends the input there.
 TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
   std::string lines;
   const char* const ends[] = {"\r\n", "\r", "\n"};
   for (int k = 0; lines.size() < 3 * 65536; ++k) {
-    for (int b = 0; b < k % 71; ++b) lines += static_cast<char>('!' + (k + b) % 90);
+    // Up to 18 spaces and TABs in front of each line, so that some run past the 16 that the
+    // reader counts.
+    for (int b = 0; b < k % 71; ++b)
+      lines += b < k % 19 ? " \t"[(k + b) % 2] : static_cast<char>('!' + (k + b) % 90);
     lines += ends[k % 3];
   }
   std::string cutByCtrlZ = lines;
@@ -105,6 +108,9 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
         ASSERT_LT(n, expected.size());
         EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
                   expected[n].substr(0, static_cast<size_t>(capacity)));
+        const size_t blanks = std::min(expected[n].find_first_not_of(" \t"), expected[n].size());
+        EXPECT_EQ(reader->leadingBlanks(), reader->lineInBlock() ? std::min<int>(static_cast<int>(blanks), 16) : 0)
+            << n;
         if (const char* line = reader->lineInBlock()) {
           // The line as kept, its end, and bytes that may be read behind every byte of it.
           ++inBlock;
