@@ -80,8 +80,8 @@ std::vector<std::string> plainSplit(const std::string& input) {
 }
 
 // Line lengths 0 to 70 with every kind of end, over many block boundaries, against a plain
-// byte-by-byte split, and the blanks that begin each line; the bytes behind capacity + kSlack are never written. A Ctrl-Z inside a
-// short line in the middle of a block ends the input there.
+// byte-by-byte split, and the blanks that begin each line; the bytes behind capacity + kSlack are never
+// written. A Ctrl-Z inside a short line in the middle of a block ends the input there.
 TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
   std::string lines;
   const char* const ends[] = {"\r\n", "\r", "\n"};
@@ -109,7 +109,8 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
         EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
                   expected[n].substr(0, static_cast<size_t>(capacity)));
         const size_t blanks = std::min(expected[n].find_first_not_of(" \t"), expected[n].size());
-        EXPECT_EQ(reader->leadingBlanks(), reader->lineInBlock() ? std::min<int>(static_cast<int>(blanks), 16) : 0)
+        EXPECT_EQ(reader->leadingBlanks(),
+                  reader->lineInBlock() ? std::min<int>(static_cast<int>(blanks), 16) : 0)
             << n;
         if (const char* line = reader->lineInBlock()) {
           // The line as kept, its end, and bytes that may be read behind every byte of it.
