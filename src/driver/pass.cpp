@@ -64,7 +64,7 @@ DefinitionWord definitionWordAt(const TranslatorState& st) {
 }
 
 void translateDefinition(TranslatorState& st, bool isSet) {
-  replaceMnemonic(st, 3, isSet ? "==" : "=");
+  replaceMnemonic(st, 3, isSet ? "=="_calm : "="_calm);
   skipBlanks(st);
   const int start = st.pos;
   takeValue(st);
@@ -76,7 +76,7 @@ void translateDefinition(TranslatorState& st, bool isSet) {
 void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
   copyThrough(st, nameEnd);
   emitText(st, ":");
-  replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG" : ".APC 0 ; CSEG");
+  replaceMnemonic(st, 4, isData ? ".APC 1 ; DSEG"_calm : ".APC 0 ; CSEG"_calm);
   skipBlanks(st);
   const int start = st.pos;
   takeValue(st);

@@ -16,32 +16,31 @@ void convertBitLogicOperand(TranslatorState& st, Text& text, bool withBankPrefix
 
 }  // namespace
 
-void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                     bool withBankPrefix) {
+void rewriteBitLogic(TranslatorState& st, int sourceLength, CalmText calmMnemonic, bool withBankPrefix) {
   const int fieldStart = st.pos;
   takeOperand(st, st.firstOperand);
   convertBitLogicOperand(st, st.firstOperand, withBankPrefix);
   expectComma(st);
   takeOperand(st);
   convertBitLogicOperand(st, st.operand, withBankPrefix);
-  replaceMnemonic(st, sourceLength, {calmMnemonic, st.size1.view()});
+  replaceMnemonic(st, sourceLength, {calmMnemonic, st.size1});
   replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
-void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                    std::string_view calmSuffix, bool withBankPrefix) {
+void rewriteBitTest(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                    bool withBankPrefix) {
   const int fieldStart = st.pos;
   takeOperand(st);
   if (st.operand == "CY") {
     // The carry has mnemonics of its own and no operand; the separator in front stays.
     if (calmMnemonic == "TESTSKIP" && calmSuffix == ",BS")
-      replaceMnemonic(st, sourceLength, {"SKIP,CS"});
+      replaceMnemonic(st, sourceLength, {"SKIP,CS"_calm});
     else
-      replaceMnemonic(st, sourceLength, {calmMnemonic, "C"});
+      replaceMnemonic(st, sourceLength, {calmMnemonic, "C"_calm});
     st.operand.clear();
   } else {
     convertBitOperand(st.operand, withBankPrefix, st.scratch);
-    replaceMnemonic(st, sourceLength, {calmMnemonic, st.size4.view(), calmSuffix});
+    replaceMnemonic(st, sourceLength, {calmMnemonic, st.size4, calmSuffix});
   }
   replaceOperandField(st, fieldStart);
 }

@@ -20,13 +20,13 @@ struct MnemonicRow {
 
 /// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
 /// over and stays as written.
-void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, const Ident& size) {
-  replaceMnemonic(st, sourceLength, {name, size.view()});
+void sizedRename(TranslatorState& st, int sourceLength, CalmText name, CalmText size) {
+  replaceMnemonic(st, sourceLength, {name, size});
 }
 
 /// Renames the mnemonic and removes the operand; the blanks in front of it and everything
 /// behind it stay.
-void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
+void renameAndDropOperand(TranslatorState& st, int sourceLength, CalmText name) {
   replaceMnemonic(st, sourceLength, name);
   const int start = st.pos;
   takeOperand(st);
@@ -38,63 +38,63 @@ void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_vie
 // clang-format off
 const MnemonicRow kMnemonics[] = {
     // Length 2
-    {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
-    {"DI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
-    {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
+    {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"_calm); rewriteTransferTarget(st, "14^"); }},
+    {"DI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"_calm); rewriteImmediate(st); }},
+    {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"_calm); rewriteImmediate(st); }},
     {"IN", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
-    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
-    {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
+    {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR"_calm, ""_calm, false); }},
+    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"_calm); translateDataList(st); }},
+    {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"_calm); rewriteSingleExpression(st); }},
     // Length 3
-    {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
-    {"BRA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
-    {"MOV", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
+    {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND"_calm, ""_calm, false); }},
+    {"BRA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"_calm); rewriteTransferTarget(st, "15^"); }},
+    {"MOV", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE"_calm, ""_calm, true); }},
     {"NOP", [](TranslatorState&, int) {}},
-    {"NOT", [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
-    {"OR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
+    {"NOT", [](TranslatorState& st, int n) { sizedRename(st, n, "NOT"_calm, st.size4); takeOperand(st); }},
+    {"OR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR"_calm, false); }},
     {"OUT", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {"POP", [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
+    {"POP", [](TranslatorState& st, int n) { sizedRename(st, n, "POP"_calm, st.size8); takeOperand(st); }},
     {"RET", [](TranslatorState&, int) {}},
     {"SEL", [](TranslatorState& st, int) { rewriteBankSelect(st); }},
-    {"SKE", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
-    {"SKF", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
-    {"SKT", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
-    {"TBR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
-    {"XCH", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
-    {"XOR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
-    {"END", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
-    {"ORG", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
+    {"SKE", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP"_calm, ",EQ"_calm, false); }},
+    {"SKF", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP"_calm, ",BC"_calm, true); }},
+    {"SKT", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP"_calm, ",BS"_calm, true); }},
+    {"TBR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"_calm); rewriteTransferTarget(st, ""); }},
+    {"XCH", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX"_calm, ""_calm, true); }},
+    {"XOR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR"_calm, ""_calm, false); }},
+    {"END", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"_calm); skipToStatementEnd(st); }},
+    {"ORG", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"_calm); rewriteSingleExpression(st); }},
     // Length 4
-    {"ADDC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
-    {"ADDS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
-    {"AND1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
-    {"BRCB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
+    {"ADDC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC"_calm, ""_calm, false); }},
+    {"ADDS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP"_calm, ",CS"_calm, false); }},
+    {"AND1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND"_calm, false); }},
+    {"BRCB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"_calm); rewriteTransferTarget(st, "!"); }},
     {"CALL", [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
-    {"CLR1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
-    {"DECS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
+    {"CLR1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR"_calm, ""_calm, true); }},
+    {"DECS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP"_calm, ",15"_calm, ",255"_calm); }},
     {"GETI", [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
-    {"HALT", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
-    {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
-    {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
-    {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
-    {"NOT1", [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
-    {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
+    {"HALT", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"_calm); }},
+    {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP"_calm, ",0"_calm, ",0"_calm); }},
+    {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE"_calm, false); }},
+    {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE"_calm, st.size8); rewriteTableRead(st); }},
+    {"NOT1", [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"_calm); }},
+    {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH"_calm, st.size8); takeOperand(st); }},
     {"RETI", [](TranslatorState&, int) {}},
-    {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
-    {"RORC", [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
-    {"SET1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
+    {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"_calm); }},
+    {"RORC", [](TranslatorState& st, int n) { sizedRename(st, n, "RRC"_calm, st.size4); takeOperand(st); }},
+    {"SET1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET"_calm, ""_calm, true); }},
     {"STOP", [](TranslatorState&, int) {}},
-    {"SUBC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
-    {"SUBS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
-    {"XOR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
-    {"BASE", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
+    {"SUBC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC"_calm, ""_calm, false); }},
+    {"SUBS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP"_calm, ",CS"_calm, false); }},
+    {"XOR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR"_calm, false); }},
+    {"BASE", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"_calm); rewriteBaseDirective(st); }},
     // Length 5
-    {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
-    {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
-    {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"_calm); rewriteTransferTarget(st, "15^"); }},
+    {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"_calm); rewriteTransferTarget(st, "11^"); }},
+    {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"_calm); rewriteTransferTarget(st, ""); }},
     // Length 6
-    {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
-    {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
+    {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP"_calm, ",BS"_calm, true); }},
+    {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"_calm); skipToStatementEnd(st); }},
 };
 // clang-format on
 

@@ -11,22 +11,21 @@ namespace kestravo {
 // Two-operand data instructions; they replace the mnemonic themselves.
 
 /// MOV, XCH, ADDS, ADDC, SUBS, SUBC, AND, OR, XOR, SKE.
-void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                       std::string_view calmSuffix, bool allowAutoStep);
+void rewriteTwoOperand(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                       bool allowAutoStep);
 /// IN and OUT.
 void rewriteInOut(TranslatorState& st, int sourceLength);
 /// INCS and DECS.
-void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                      std::string_view calmSuffix, std::string_view pairSuffix);
+void rewriteCountSkip(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                      CalmText pairSuffix);
 
 // Bit instructions; they replace the mnemonic themselves.
 
 /// AND1, OR1, XOR1, MOV1.
-void rewriteBitLogic(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                     bool withBankPrefix);
+void rewriteBitLogic(TranslatorState& st, int sourceLength, CalmText calmMnemonic, bool withBankPrefix);
 /// SKT, SKF, SKTCLR, SET1, CLR1.
-void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                    std::string_view calmSuffix, bool withBankPrefix);
+void rewriteBitTest(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                    bool withBankPrefix);
 
 // Transfers and single operands; the mnemonic is already in place, except for SEL.
 

@@ -61,17 +61,17 @@ void rewriteBankSelect(TranslatorState& st) {
   const int start = st.pos;
   takeOperand(st);
   st.bankText.assign("?");
-  std::string_view suffix;
+  CalmText suffix;
   Text& op = st.operand;
   if (op.length() >= 3) {
     if (op.startsWith("MB")) {
       st.bankText.assign(op.slice(3, op.length() - 2));
       op.assign("MBS");
-      suffix = st.size4.view();
+      suffix = st.size4;
     } else if (op.startsWith("RB")) {
       st.bankText.assign(op.slice(3, op.length() - 2));
       op.assign("RBS");
-      suffix = st.size2.view();
+      suffix = st.size2;
     }
   }
   // operand := "#" bank "," register
@@ -80,7 +80,7 @@ void rewriteBankSelect(TranslatorState& st) {
   st.scratch.append(',');
   st.scratch.append(op.view());
   op.assign(st.scratch.view());
-  replaceMnemonic(st, kSelLength, {"MOVE", suffix});
+  replaceMnemonic(st, kSelLength, {"MOVE"_calm, suffix});
   replaceOperandField(st, start);
 }
 

@@ -5,24 +5,24 @@
 
 namespace kestravo {
 
-void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                       std::string_view calmSuffix, bool allowAutoStep) {
+void rewriteTwoOperand(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                       bool allowAutoStep) {
   const int fieldStart = st.pos;
   takeOperand(st, st.firstOperand);
-  std::string_view sizeSuffix = st.size4.view();
+  CalmText sizeSuffix = st.size4;
   convertDataOperand(st, st.firstOperand, sizeSuffix);
   expectComma(st);
   takeOperand(st);
 
-  std::string_view skip;
-  std::string_view condition = calmSuffix;
+  CalmText skip;
+  CalmText condition = calmSuffix;
   if (allowAutoStep && st.operand == "@HL+") {
-    skip = "SKIP";
-    condition = ",LEQ0";
+    skip = "SKIP"_calm;
+    condition = ",LEQ0"_calm;
     st.operand.assign("[MBS]+{HL+}");
   } else if (allowAutoStep && st.operand == "@HL-") {
-    skip = "SKIP";
-    condition = ",LEQ15";
+    skip = "SKIP"_calm;
+    condition = ",LEQ15"_calm;
     st.operand.assign("[MBS]+{HL-}");
   } else {
     convertDataOperand(st, st.operand, sizeSuffix);
@@ -40,25 +40,25 @@ void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view c
 void rewriteInOut(TranslatorState& st, int sourceLength) {
   const int fieldStart = st.pos;
   takeOperand(st, st.firstOperand);
-  std::string_view sizeSuffix = st.size4.view();
+  CalmText sizeSuffix = st.size4;
   expectComma(st);
   takeOperand(st);
-  if (st.firstOperand == "XA") sizeSuffix = st.size8.view();
-  if (st.operand == "XA") sizeSuffix = st.size8.view();
+  if (st.firstOperand == "XA") sizeSuffix = st.size8;
+  if (st.operand == "XA") sizeSuffix = st.size8;
   if (st.firstOperand.startsWith("PORT")) st.firstOperand.insert(1, "[MBS]+O_");
   if (st.operand.startsWith("PORT")) st.operand.insert(1, "[MBS]+O_");
-  replaceMnemonic(st, sourceLength, {"MOVE", sizeSuffix});
+  replaceMnemonic(st, sourceLength, {"MOVE"_calm, sizeSuffix});
   replaceOperandsBy(st, fieldStart, st.operand, st.firstOperand);
 }
 
-void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
-                      std::string_view calmSuffix, std::string_view pairSuffix) {
+void rewriteCountSkip(TranslatorState& st, int sourceLength, CalmText calmMnemonic, CalmText calmSuffix,
+                      CalmText pairSuffix) {
   const int fieldStart = st.pos;
   takeOperand(st);
-  std::string_view sizeSuffix = st.size4.view();
-  std::string_view condition = calmSuffix;
+  CalmText sizeSuffix = st.size4;
+  CalmText condition = calmSuffix;
   if (isRegisterPair(st.operand)) {
-    sizeSuffix = st.size8.view();
+    sizeSuffix = st.size8;
     condition = pairSuffix;
   } else if (!isRegister(st.operand)) {
     convertMemoryOperand(st.operand);

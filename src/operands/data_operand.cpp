@@ -37,11 +37,11 @@ bool isRegister(std::string_view text) {
   }
 }
 
-void convertDataOperand(const TranslatorState& st, Text& operandText, std::string_view& sizeSuffix) {
+void convertDataOperand(const TranslatorState& st, Text& operandText, CalmText& sizeSuffix) {
   if (isRegisterPair(operandText)) {
-    sizeSuffix = st.size8.view();
+    sizeSuffix = st.size8;
   } else if (isRegister(operandText)) {
-    sizeSuffix = st.size4.view();
+    sizeSuffix = st.size4;
   } else if (operandText == "@HL") {
     operandText.assign("[MBS]+{HL}");
   } else if (operandText == "@DE") {

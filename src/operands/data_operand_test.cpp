@@ -43,22 +43,22 @@ TEST(ConvertDataOperand, FormsAndSizes) {
   for (const Case& c : cases) {
     TestState t;
     Text text(c.source);
-    std::string_view size = ".4";
+    CalmText size = ".4"_calm;
     convertDataOperand(t.st, text, size);
     EXPECT_EQ(text.view(), c.calm) << c.source;
-    EXPECT_EQ(size, c.size) << c.source;
+    EXPECT_EQ(size.view(), c.size) << c.source;
   }
   // Memory and immediate operands leave the size exactly as it was.
   TestState t;
   Text text("#12H");
-  std::string_view size = ".8";
+  CalmText size = ".8"_calm;
   convertDataOperand(t.st, text, size);
-  EXPECT_EQ(size, ".8");
+  EXPECT_EQ(size.view(), ".8");
   // Under /N a register sets the empty size.
   TestState noSizes(false);
   text.assign("A");
   convertDataOperand(noSizes.st, text, size);
-  EXPECT_EQ(size, "");
+  EXPECT_EQ(size.view(), "");
 }
 
 TEST(ConvertMemoryOperand, OnlyHlIsIndirect) {

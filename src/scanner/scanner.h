@@ -275,14 +275,17 @@ inline void emitText(TranslatorState& st, const ShortString<N>& text) {
 }
 /// Writes the pieces, one after the other, in place of the sourceLength bytes of the mnemonic
 /// at identStart.
-inline void replaceMnemonic(TranslatorState& st, int sourceLength,
-                            std::initializer_list<std::string_view> pieces) {
+inline void replaceMnemonic(TranslatorState& st, int sourceLength, std::initializer_list<CalmText> pieces) {
   copyThrough(st, st.identStart);
-  for (std::string_view piece : pieces) emitText(st, piece);
+  // The pieces' lengths differ from one kind of statement to the next: each is written whole,
+  // 16 bytes, with no branch on its length.
+  char* to = st.emitted;
+  for (const CalmText& piece : pieces) to = piece.writeTo(to);
+  st.emitted = to;
   st.copied = st.identStart + sourceLength;
 }
 /// Writes text in place of the sourceLength bytes of the mnemonic at identStart.
-inline void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {
+inline void replaceMnemonic(TranslatorState& st, int sourceLength, CalmText text) {
   replaceMnemonic(st, sourceLength, {text});
 }
 /// Writes operand in place of the statement's bytes from start up to pos - 1.

@@ -212,7 +212,7 @@ TEST(ReplaceFields, KeepLayoutAroundTheEdit) {
   t.load(tabs("|HALT|; stop"));
   t.st.pos = 2;
   readIdentifier(t.st);
-  replaceMnemonic(t.st, 4, "SLEEP");
+  replaceMnemonic(t.st, 4, "SLEEP"_calm);
   EXPECT_EQ(t.statement(), tabs("|SLEEP|; stop"));
   EXPECT_EQ(t.st.pos, 6) << "positions stay those of the source";
 

@@ -18,6 +18,52 @@ constexpr std::uint64_t wordKey(std::string_view word) {
   return key;
 }
 
+/// A short text of the output, such as a CALM mnemonic or a size suffix, in storage with 16
+/// readable bytes, so that it is written by one copy of all 16, with no branch on its length.
+/// Made from a literal by the suffix _calm ("MOVE"_calm); empty by default.
+class CalmText {
+ public:
+  static constexpr int kCapacity = 16;
+
+  constexpr CalmText() = default;
+  constexpr CalmText(const char* padded, int length) : bytes_(padded), length_(length) {}
+
+  int length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  std::string_view view() const { return std::string_view(bytes_, static_cast<size_t>(length_)); }
+  bool operator==(std::string_view other) const { return view() == other; }
+
+  /// Writes the text at to, and up to 16 bytes behind it; returns its end.
+  char* writeTo(char* to) const {
+    std::memcpy(to, bytes_, kCapacity);
+    return to + length_;
+  }
+
+ private:
+  static constexpr char kNoBytes[kCapacity] = {};
+  const char* bytes_ = kNoBytes;
+  int length_ = 0;
+};
+
+namespace detail {
+/// A literal of at most 16 bytes in 16 bytes, for CalmText.
+template <size_t N>
+struct PaddedLiteral {
+  char bytes[CalmText::kCapacity] = {};
+  consteval PaddedLiteral(const char (&text)[N]) {  // NOLINT: a literal operator's argument
+    static_assert(N - 1 <= CalmText::kCapacity, "a CALM text has at most 16 bytes");
+    for (size_t k = 0; k + 1 < N; ++k) bytes[k] = text[k];
+  }
+  static constexpr int kLength = static_cast<int>(N - 1);
+};
+}  // namespace detail
+
+/// "text"_calm: the literal as a CalmText, in storage of its own.
+template <detail::PaddedLiteral text>
+constexpr CalmText operator""_calm() {
+  return CalmText(text.bytes, text.kLength);
+}
+
 /// A counted text of at most N bytes, positions 1 to length(); never allocates.
 /// Every edit keeps the first N bytes of its result and drops the rest from the end.
 template <int N>

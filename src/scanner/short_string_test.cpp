@@ -52,5 +52,30 @@ TEST(ShortString, KeyIsTheWordKey) {
   EXPECT_EQ(wordKey("GETICALL1"), 0u);
 }
 
+// A CALM text writes its bytes and 16 in all, and its end lies behind its own bytes, for every
+// length from none to 16; texts made alike compare equal.
+TEST(CalmText, WritesItsBytesAndEndsBehindThem) {
+  const CalmText texts[] = {CalmText(),
+                            ""_calm,
+                            "C"_calm,
+                            ",EQ"_calm,
+                            "MOVE"_calm,
+                            ".APC 1 ; DSEG"_calm,
+                            "0123456789ABCDE\xff"_calm};
+  for (const CalmText& text : texts) {
+    std::string out(40, '#');
+    char* end = text.writeTo(out.data() + 2);
+    EXPECT_EQ(end, out.data() + 2 + text.length());
+    EXPECT_EQ(out.substr(2, static_cast<size_t>(text.length())), text.view());
+    EXPECT_EQ(out.substr(0, 2), "##");
+    EXPECT_EQ(out.substr(18), std::string(22, '#')) << "16 bytes written, no more";
+    EXPECT_EQ(text.empty(), text.length() == 0);
+  }
+  EXPECT_EQ(texts[0].view(), "");
+  EXPECT_EQ(texts[6].length(), 16);
+  EXPECT_TRUE("MOVE"_calm == "MOVE");
+  EXPECT_FALSE("MOVE"_calm == "MOV");
+}
+
 }  // namespace
 }  // namespace kestravo

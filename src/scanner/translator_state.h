@@ -42,7 +42,7 @@ struct alignas(128) TranslatorState {
   Text bankText;
   Text firstOperand;
   Text scratch;  ///< work text for building a new operand field
-  Ident size1, size2, size4, size8;
+  CalmText size1, size2, size4, size8;
   Ident ident;
 
   /// The statement's output is written forward into outFile's buffer, from statementOut up
@@ -79,10 +79,10 @@ struct alignas(128) TranslatorState {
 
   /// Sets the four size suffixes: ".1" to ".8", or all empty when data sizes are off.
   void setDataSizes(bool withSizes) {
-    size1.assign(withSizes ? ".1" : "");
-    size2.assign(withSizes ? ".2" : "");
-    size4.assign(withSizes ? ".4" : "");
-    size8.assign(withSizes ? ".8" : "");
+    size1 = withSizes ? ".1"_calm : CalmText();
+    size2 = withSizes ? ".2"_calm : CalmText();
+    size4 = withSizes ? ".4"_calm : CalmText();
+    size8 = withSizes ? ".8"_calm : CalmText();
   }
 };
 
