@@ -26,6 +26,7 @@ class CalmText {
   static constexpr int kCapacity = 16;
 
   constexpr CalmText() = default;
+  /// The first length bytes at padded, which has 16 readable bytes.
   constexpr CalmText(const char* padded, int length) : bytes_(padded), length_(length) {}
 
   int length() const { return length_; }
