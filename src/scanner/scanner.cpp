@@ -1,7 +1,5 @@
 #include "scanner/scanner.h"
 
-#include <cstring>
-
 #include "scanner/report.h"
 
 namespace kestravo {
