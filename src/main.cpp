@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "io/byte_stream.h"
 #include "io/interruption.h"
 
 #ifdef _WIN32
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     // Gives the C++ streams buffers of their own, which a memory cap may refuse.
     std::ios::sync_with_stdio(false);
   } catch (const std::bad_alloc&) {
-    std::fputs("kestravo: out of memory\r\n", stderr);
+    std::fputs("kestravo: out of memory", stderr);
+    std::fputs(kestravo::kMessageEnd, stderr);
     return kestravo::kExitFailure;
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);

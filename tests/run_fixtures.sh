@@ -4,6 +4,8 @@
 #
 # A fixture is a folder:
 #   args              the arguments, one a line (absent: none)
+#   script            instead of one call: a bash script run there, with the program first on
+#                     PATH as kestravo (a makefile's recipe, say); what it prints is the console
 #   stdin             what is typed at the prompts (absent: nothing, standard input at its end)
 #   expected/console  standard output
 #   expected/stderr   standard error (absent: must be empty)
@@ -19,18 +21,26 @@ passed=0
 failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program as kestravo, for the fixtures that call it from a script.
+bin="$work/bin"
+mkdir -p "$bin"
+ln -s "$program" "$bin/kestravo"
 
 for dir in "$root"/*/; do
   name=$(basename "$dir")
   [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
   run="$work/$name"
   mkdir -p "$run"
-  (cd "$dir" && tar -h --exclude=./expected --exclude=./args --exclude=./stdin -cf - .) | (cd "$run" && tar -xf -)
+  (cd "$dir" && tar -h --exclude=./expected --exclude=./args --exclude=./stdin --exclude=./script -cf - .) | (cd "$run" && tar -xf -)
   args=()
   [[ -f "$dir/args" ]] && mapfile -t args < "$dir/args"
   input=/dev/null
   [[ -f "$dir/stdin" ]] && input="$dir/stdin"
-  (cd "$run" && "$program" "${args[@]}" < "$input" > "$work/$name.console" 2> "$work/$name.stderr")
+  if [[ -f "$dir/script" ]]; then
+    (cd "$run" && PATH="$bin:$PATH" bash "$dir/script" < "$input" > "$work/$name.console" 2> "$work/$name.stderr")
+  else
+    (cd "$run" && "$program" "${args[@]}" < "$input" > "$work/$name.console" 2> "$work/$name.stderr")
+  fi
   status=$?
   if [[ -n "${FIXTURE_ACCEPT:-}" ]]; then
     rm -rf "$dir/expected"

@@ -74,7 +74,7 @@ std::optional<FileIdentity> identityOf(const std::string& name) {
 }
 
 fs::path outputFor(const CommandLine& cl, const fs::path& below, const fs::path& input) {
-  fs::path name = input.filename().stem();
+  fs::path name = cl.keepSourceExtension ? input.filename() : input.filename().stem();
   name += cl.outputExtension;
   return fs::path(cl.outputDir) / below / name;
 }
@@ -145,7 +145,7 @@ class ConsoleOrder {
     con_.write(text);
     if (!failure.empty()) {
       con_.flush();
-      err_ << "kestravo: " << failure << "\r\n";
+      err_ << "kestravo: " << failure << kMessageEnd;
       err_.flush();
     }
     if (terminal_) con_.flush();
@@ -198,7 +198,7 @@ struct Worker {
 /// Translates one file of the batch into its output, its console text going to con; the
 /// failure message, or empty.
 std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
-                         const ParallelSettings* parallel, std::int64_t& lines, std::int64_t& errors) {
+                         const ParallelSettings* parallel, bool quiet, std::int64_t& lines, std::int64_t& errors) {
   TranslatorState& st = *worker.st;
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
@@ -241,6 +241,7 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
   lines = st.lineCount;
   errors = st.errCount;
+  if (quiet) return {};
   con.write("Source lines / errors: ");
   con.writeNumber(lines);
   con.write(" / ");
@@ -298,7 +299,7 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
 int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   std::error_code ec;
   if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec)) {
-    console.err << "kestravo: -o " << cl.outputDir << ": not a folder\r\n";
+    console.err << "kestravo: -o " << cl.outputDir << ": not a folder" << kMessageEnd;
     return kExitFailure;
   }
   std::vector<std::string> problems;
@@ -317,18 +318,26 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   for (const BatchFile& f : files) {
     const std::string output = normalPath(f.output);
     const auto [at, isNew] = byOutput.emplace(output, &f);
-    if (!isNew)
-      refusals.push_back(at->second->input + " and " + f.input + " would both be written to " + f.output);
+    if (!isNew) {
+      std::string refusal = at->second->input + " and " + f.input + " would both be written to " + f.output;
+      const fs::path first = fs::path(at->second->input).filename();
+      const fs::path second = fs::path(f.input).filename();
+      // Sources that differ in their extension alone can keep it in their output names.
+      if (!cl.keepSourceExtension && first != second)
+        refusal += " (--keep-ext writes " + first.string() + cl.outputExtension + " and " + second.string() +
+                   cl.outputExtension + ")";
+      refusals.push_back(refusal);
+    }
     const auto id = identityOf(f.output);
     if (inputNames.count(output) != 0 || (id && inputFiles.count(*id) != 0))
       refusals.push_back(f.output + " would replace an input");
   }
   if (!refusals.empty()) {
-    for (const std::string& r : refusals) console.err << "kestravo: " << r << "\r\n";
-    console.err << "kestravo: nothing translated\r\n";
+    for (const std::string& r : refusals) console.err << "kestravo: " << r << kMessageEnd;
+    console.err << "kestravo: nothing translated" << kMessageEnd;
     return kExitFailure;
   }
-  for (const std::string& p : problems) console.err << "kestravo: " << p << "\r\n";
+  for (const std::string& p : problems) console.err << "kestravo: " << p << kMessageEnd;
   console.err.flush();
   if (!files.empty()) fs::create_directories(cl.outputDir, ec);
   std::vector<std::string> folderFailures(files.size());
@@ -366,15 +375,17 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     std::int64_t errors = 0;
     // The one file of a batch on all threads shows its console text at once.
     OutputBuffer& fileConsole = oneFileOnAllThreads ? con : worker.console;
-    fileConsole.write(files[i].input);
-    fileConsole.write(" -> ");
-    fileConsole.writeLine(files[i].output);
+    if (!cl.quiet) {
+      fileConsole.write(files[i].input);
+      fileConsole.write(" -> ");
+      fileConsole.writeLine(files[i].output);
+    }
     std::string failure;
     try {
       failure = folderFailures[i];
       if (failure.empty())
         failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
-                               lines, errors);
+                               cl.quiet, lines, errors);
     } catch (const std::bad_alloc&) {
       // The file's temporary is gone; the other files go on.
       try {
@@ -417,17 +428,19 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     for (size_t i = 0; i < files.size(); ++i) threads->waitDone(i);
   }
 
-  con.write("Files / source lines / errors: ");
-  con.writeNumber(order.translated());
-  con.write(" / ");
-  con.writeNumber(order.lines());
-  con.write(" / ");
-  con.writeNumber(order.errors());
-  con.write("\r\n");
+  if (!cl.quiet) {
+    con.write("Files / source lines / errors: ");
+    con.writeNumber(order.translated());
+    con.write(" / ");
+    con.writeNumber(order.lines());
+    con.write(" / ");
+    con.writeNumber(order.errors());
+    con.write("\r\n");
+  }
   con.flush();
   if (conSink.failed()) return consoleFailed(conSink.errorNumber(), console.err);
   if (order.failed() > 0) {
-    console.err << "kestravo: " << order.failed() << " of " << files.size() << " files not translated\r\n";
+    console.err << "kestravo: " << order.failed() << " of " << files.size() << " files not translated" << kMessageEnd;
     console.err.flush();
   }
   if (order.failed() > 0 || !problems.empty()) return kExitFailure;

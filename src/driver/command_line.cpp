@@ -6,18 +6,35 @@ namespace kestravo {
 
 namespace {
 
-/// Removes the first occurrence of a switch ("/D " or "/N ", either case); true if found.
-/// A switch glued to the end of a name leaves the blank that separates that name from the next.
-bool takeSwitch(std::string& text, char letter) {
-  const char lower = static_cast<char>(letter - 'A' + 'a');
-  for (size_t k = 0; k + 2 < text.size(); ++k) {
-    if (text[k] == '/' && (text[k + 1] == letter || text[k + 1] == lower) && text[k + 2] == ' ') {
-      const bool glued = k > 0 && text[k - 1] != ' ';
-      text.erase(k, glued ? 2 : 3);
-      return true;
-    }
+/// The flag of a one-letter switch (/N /D /E /L /Q, either case), or null.
+bool* switchFlag(char letter, CommandLine& result) {
+  switch (letter) {
+    case 'N': case 'n': return &result.noDataSizes;
+    case 'D': case 'd': return &result.echoSource;
+    case 'E': case 'e': return &result.failOnErrors;
+    case 'L': case 'l': return &result.locatedReports;
+    case 'Q': case 'q': return &result.quiet;
+    default: return nullptr;
   }
-  return false;
+}
+
+/// Takes the switches that end a name ("prog/n", "/N" alone), each letter once on the whole
+/// command line: a second "/n" stays part of its name.
+void takeGluedSwitches(std::string& name, CommandLine& result, std::string& taken) {
+  while (name.size() >= 2 && name[name.size() - 2] == '/') {
+    const char letter = name.back();
+    bool* flag = switchFlag(letter, result);
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (flag == nullptr || taken.find(upper) != std::string::npos) return;
+    taken += upper;
+    *flag = true;
+    name.resize(name.size() - 2);
+  }
+}
+
+/// True for the ways of asking for the help text.
+bool isHelp(std::string_view arg) {
+  return arg == "--help" || arg == "-h" || arg == "-help" || arg == "/?" || arg == "-?";
 }
 
 /// The value of an option given as "-x VALUE", "-xVALUE" or "--long=VALUE"; advances k over it.
@@ -55,16 +72,13 @@ std::string withPoint(const std::string& extension) {
   return extension.empty() || extension[0] == '.' ? extension : "." + extension;
 }
 
-/// True for a whole argument that is one of the switches /N /D /E /L, in either case.
+/// True for a whole argument that is one of the switches /N /D /E /L /Q, in either case.
 bool takeWholeSwitch(std::string_view arg, CommandLine& result) {
   if (arg.size() != 2 || arg[0] != '/') return false;
-  switch (arg[1]) {
-    case 'N': case 'n': result.noDataSizes = true; return true;
-    case 'D': case 'd': result.echoSource = true; return true;
-    case 'E': case 'e': result.failOnErrors = true; return true;
-    case 'L': case 'l': result.locatedReports = true; return true;
-    default: return false;
-  }
+  bool* flag = switchFlag(arg[1], result);
+  if (flag == nullptr) return false;
+  *flag = true;
+  return true;
 }
 
 }  // namespace
@@ -109,17 +123,20 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         return result;
       }
       result.sourceExtensions.push_back(withPoint(value));
+    } else if (arg == "--keep-ext") {
+      result.keepSourceExtension = true;
+      extensionGiven = true;
     } else {
       rest.push_back(arg);
     }
   }
   if (!result.batch && (extensionGiven || !result.sourceExtensions.empty())) {
-    result.usageError = "--ext and --source-ext go with -o DIR";
+    result.usageError = "--ext, --keep-ext and --source-ext go with -o DIR";
     return result;
   }
   if (result.batch) {
     for (std::string_view arg : rest) {
-      if (arg == "--help" || arg == "-h")
+      if (isHelp(arg))
         result.help = true;
       else if (arg == "--version")
         result.version = true;
@@ -131,31 +148,36 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
     return result;
   }
 
-  std::string text;
+  // The two-name form: an input and an output, each one argument (a name may hold blanks),
+  // with switches standing alone or glued to the end of a name.
+  std::vector<std::string> names;
+  std::string taken;
   for (std::string_view arg : rest) {
-    if (arg == "--help" || arg == "-h") result.help = true;
-    if (arg == "--version") result.version = true;
-    text += arg;
-    text += ' ';
+    if (isHelp(arg)) {
+      result.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      result.version = true;
+      continue;
+    }
+    std::string name(arg);
+    takeGluedSwitches(name, result, taken);
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    names.push_back(name.substr(first, name.find_last_not_of(' ') - first + 1));
   }
-  text += ' ';
-  // Every argument is followed by a blank, so a switch is found wherever it stands,
-  // also glued to the end of a name.
-  result.echoSource = takeSwitch(text, 'D');
-  result.noDataSizes = takeSwitch(text, 'N');
-  result.failOnErrors = takeSwitch(text, 'E');
-  result.locatedReports = takeSwitch(text, 'L');
-  const size_t first = text.find_first_not_of(' ');
-  const size_t last = text.find_last_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-  const size_t blank = text.find(' ');
-  if (blank == std::string::npos) {
-    result.inName = text;
-  } else {
-    result.inName = text.substr(0, blank);
-    const size_t rest = text.find_first_not_of(' ', blank);
-    result.outName = text.substr(rest);
+  if (names.size() > 2 && !result.help && !result.version) {
+    // A shell's wildcard gives many names; joined into one output name they would make a
+    // file nobody asked for.
+    result.usageError = std::to_string(names.size()) +
+                        " names given, but one call translates an input into an output; for many files "
+                        "name an output folder: kestravo -o DIR " +
+                        names[0] + " " + names[1] + " ...";
+    return result;
   }
+  if (!names.empty()) result.inName = names[0];
+  if (names.size() > 1) result.outName = names[1];
   return result;
 }
 

@@ -14,13 +14,15 @@ struct CommandLine {
   bool echoSource = false;      ///< /D
   bool failOnErrors = false;    ///< /E: exit status 1 when a line had an error
   bool locatedReports = false;  ///< /L: a FILE:LINE:COLUMN line before each error report
-  bool help = false;            ///< --help or -h
+  bool quiet = false;           ///< /Q: only the error reports on the console, nothing asked
+  bool help = false;            ///< --help, -h, -help, /? or -?
   bool version = false;         ///< --version
 
   int jobs = 0;                                ///< -j N: threads; 0: one for each core
   bool batch = false;                          ///< -o DIR: many inputs, one output folder
   std::string outputDir;                       ///< the folder of -o
   std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o
+  bool keepSourceExtension = false;            ///< --keep-ext: keys.inc gives keys.inc.OUT
   std::vector<std::string> sourceExtensions;   ///< --source-ext: more kinds of source in folders
   std::vector<std::string> inputs;             ///< the inputs of -o, files and folders
   std::string usageError;                      ///< not empty: the arguments make no sense

@@ -46,16 +46,20 @@ constexpr std::string_view kHelp[] = {
     "  /D         show every source line instead of progress stars",
     "  /E         exit status 1 when a line had an error",
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
+    "  /Q         quiet: only the error reports; no banner, names, stars or summary",
+    "  With /E or /Q nothing is asked: a missing name, or one that cannot be opened,",
+    "  ends the run with status 2 and the reason.",
     "  -j N       translate with N threads (default: one for each core)",
-    "  --help, -h show this text",
+    "  --help, -h, /?  show this text",
     "  --version  show the version",
     "A name without a \".\" gets the extension .INP (input) or .OUT (output).",
     "Names that are missing or cannot be opened are asked for; an empty answer ends the run.",
     "- as the input reads standard input, - as the output writes standard output;",
     "  the console then goes to standard error.",
-    "Many files: kestravo [switches] -o DIR [-j N] [--ext EXT] [--source-ext EXT] INPUT...",
-    "  each INPUT file becomes DIR/NAME.OUT (or NAME with --ext); a folder is searched for",
-    "  .asm and .inp files (and --source-ext ones), keeping their paths below it.",
+    "Many files: kestravo [switches] -o DIR [-j N] [--ext EXT] [--keep-ext] [--source-ext EXT] INPUT...",
+    "  each INPUT file becomes DIR/NAME.OUT (NAME without its extension; --ext EXT for .OUT,",
+    "  --keep-ext keeps the source's: keys.inc.OUT); a folder is searched for .asm and .inp",
+    "  files (and --source-ext ones), keeping their paths below it.",
     "Exit status: 0 done, 1 lines with errors (with /E), 2 the run failed.",
 };
 
@@ -74,6 +78,7 @@ struct Run {
   bool outIsStandard = false;
   std::string inName;
   std::string outName;
+  std::string lastFailure;  ///< why the last name tried could not be opened or created
 
   ~Run() { closeInput(); }
 
@@ -87,7 +92,7 @@ struct Run {
     if (errorNumber == EPIPE) return kExitBrokenPipe;
     io.err << "kestravo: " << message;
     if (errorNumber >= 0) io.err << ": " << reasonText(errorNumber);
-    io.err << "\r\n";
+    io.err << kMessageEnd;
     io.err.flush();
     return kExitFailure;
   }
@@ -119,11 +124,12 @@ struct Run {
     return true;
   }
 
-  bool openInput(const std::string& name) {
+  /// Opens the input; 0, or the system's error number of the failure.
+  int openInput(const std::string& name) {
     std::error_code ec;
-    if (fs::is_directory(name, ec)) return false;
+    if (fs::is_directory(name, ec)) return EISDIR;
     inFile = std::fopen(name.c_str(), "rb");
-    return inFile != nullptr;
+    return inFile != nullptr ? 0 : (errno != 0 ? errno : EIO);
   }
 
   void closeInput() {
@@ -142,6 +148,9 @@ struct Run {
 enum class OpenResult { Open, Abandoned, NoAnswer, Failed };
 
 OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
+  // The switches for build scripts ask nothing: a missing name or one that cannot be opened
+  // ends the run with the reason.
+  const bool ask = !cl.failOnErrors && !cl.quiet;
   std::string pending = cl.inName;
   std::string name;
   if (pending == kStandardStream) {
@@ -149,10 +158,20 @@ OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
     name = pending;
   } else {
     for (;;) {
+      if (pending.empty() && !ask) {
+        status = run.fail("no input file named (nothing is asked with /E or /Q); nothing translated", -1);
+        return OpenResult::Failed;
+      }
       if (!run.nextName(pending, "Input filename (.INP):  ", name)) return OpenResult::NoAnswer;
       if (name.empty()) return OpenResult::Abandoned;
       name = completeName(name, ".INP");
-      if (run.openInput(name)) break;
+      const int reason = run.openInput(name);
+      if (reason == 0) break;
+      run.lastFailure = "cannot open " + name + ": " + reasonText(reason);
+      if (!ask) {
+        status = run.fail(run.lastFailure, -1);
+        return OpenResult::Failed;
+      }
       run.con.write("Cannot open ");
       run.con.writeLine(name);
     }
@@ -165,9 +184,10 @@ OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
     name.assign(1, '-');
   } else {
     for (;;) {
-      if (run.inIsStandard() && pending.empty()) {
+      if (pending.empty() && (run.inIsStandard() || !ask)) {
         // Standard input holds the source, so nobody can answer a prompt.
-        status = run.fail("cannot create " + name, run.outFile.errorNumber());
+        if (!run.lastFailure.empty()) status = run.fail(run.lastFailure, -1);
+        else status = run.fail("no output file named (nothing is asked with /E or /Q); nothing translated", -1);
         return OpenResult::Failed;
       }
       if (!run.nextName(pending, "Output filename (.OUT): ", name)) return OpenResult::NoAnswer;
@@ -178,22 +198,31 @@ OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
       name = completeName(name, ".OUT");
       const std::string_view refusal = run.refuseOutput(name);
       if (refusal.empty() && run.outFile.open(name)) break;
+      run.lastFailure = "cannot create " + name +
+                        (refusal.empty() ? ": " + reasonText(run.outFile.errorNumber()) : std::string(refusal));
+      if (!ask && !run.inIsStandard()) {
+        status = run.fail(run.lastFailure, -1);
+        return OpenResult::Failed;
+      }
       run.con.write("Cannot create ");
       run.con.write(name);
       run.con.writeLine(refusal);
     }
   }
   run.outName = name;
-  run.con.write("Input filename:  ");
-  run.con.writeLine(run.inName);
-  run.con.write("Output filename: ");
-  run.con.writeLine(run.outName);
+  if (!cl.quiet) {
+    run.con.write("Input filename:  ");
+    run.con.writeLine(run.inName);
+    run.con.write("Output filename: ");
+    run.con.writeLine(run.outName);
+  }
   return OpenResult::Open;
 }
 
 int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   OutputBuffer& con = run->con;
-  for (std::string_view text : kBanner) con.writeLine(text);
+  if (!cl.quiet)
+    for (std::string_view text : kBanner) con.writeLine(text);
 
   TranslatorState& st = run->st;
   st.setDataSizes(!cl.noDataSizes);
@@ -201,6 +230,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   st.console = &con;
   st.consoleIsTerminal = console.isTerminal;
   st.locatedReports = cl.locatedReports;
+  st.progressStars = !cl.quiet;
   int status = kExitOk;
   switch (openFiles(*run, cl, status)) {
     case OpenResult::Open:
@@ -211,6 +241,10 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
       return con.flush() ? kExitOk : run->fail("cannot write to the console", con.errorNumber());
     case OpenResult::NoAnswer:
       con.write("\r\n");
+      // The reason the last name was refused tells more than the end of the answers.
+      if (!run->lastFailure.empty())
+        return run->fail(run->lastFailure + "; standard input ended at the prompt for another name; nothing translated",
+                         -1);
       return run->fail("no file name given: standard input has ended; nothing translated", -1);
   }
 
@@ -244,12 +278,14 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   if (result == PassResult::WriteFailed || !out->flush())
     return run->fail("cannot write " + outDescription, out->errorNumber());
 
-  con.write("\r\n");
-  con.write("Source lines / errors: ");
-  con.writeNumber(st.lineCount);
-  con.write(" / ");
-  con.writeNumber(st.errCount);
-  con.write("\r\n");
+  if (!cl.quiet) {
+    con.write("\r\n");
+    con.write("Source lines / errors: ");
+    con.writeNumber(st.lineCount);
+    con.write(" / ");
+    con.writeNumber(st.errCount);
+    con.write("\r\n");
+  }
 
   status = cl.failOnErrors && st.errCount > 0 ? kExitStatementErrors : kExitOk;
   if (!run->inIsStandard() && std::fclose(run->inFile) != 0) con.writeLine("Cannot close input");
@@ -301,7 +337,7 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
 int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams console) {
   const CommandLine cl = parseCommandLine(args);
   if (!cl.usageError.empty()) {
-    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)\r\n";
+    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)" << kMessageEnd;
     console.err.flush();
     return kExitFailure;
   }
@@ -321,14 +357,14 @@ int outOfMemory(std::ostream& err, std::string_view inputName) {
   // Written piece by piece: nothing is allocated for the message.
   err << "kestravo: ";
   if (!inputName.empty()) err << "cannot translate " << inputName << ": ";
-  err << "out of memory\r\n";
+  err << "out of memory" << kMessageEnd;
   err.flush();
   return kExitFailure;
 }
 
 int consoleFailed(int errorNumber, std::ostream& err) {
   if (errorNumber == EPIPE) return kExitBrokenPipe;
-  err << "kestravo: cannot write to the console: " << reasonText(errorNumber) << "\r\n";
+  err << "kestravo: cannot write to the console: " << reasonText(errorNumber) << kMessageEnd;
   return kExitFailure;
 }
 

@@ -8,6 +8,14 @@
 
 namespace kestravo {
 
+/// The line end of the program's own messages on standard error ("kestravo: ..."): the
+/// platform's, so that logs show no stray CR. The console text keeps its CR LF.
+#ifdef _WIN32
+inline constexpr char kMessageEnd[] = "\r\n";
+#else
+inline constexpr char kMessageEnd[] = "\n";
+#endif
+
 /// Where input bytes come from: a file, standard input, a stream or memory.
 class ByteSource {
  public:

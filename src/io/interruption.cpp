@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "io/byte_stream.h"
 #include "io/output_file.h"
 
 #ifdef _WIN32
@@ -27,10 +28,10 @@ void tellInterrupted(const char* signalName) {
   const bool terminal = isatty(2) != 0;
 #endif
   // On a terminal the line starts afresh: behind the ^C or a line of stars.
-  if (terminal) std::strcat(line, "\r\n");
+  if (terminal) std::strcat(line, kMessageEnd);
   std::strcat(line, "kestravo: interrupted by ");
   std::strcat(line, signalName);
-  std::strcat(line, "\r\n");
+  std::strcat(line, kMessageEnd);
 #ifdef _WIN32
   (void)_write(2, line, static_cast<unsigned>(std::strlen(line)));
 #else

@@ -186,7 +186,7 @@ TEST_F(Hostile, OutOfMemoryIsReportedAndCleanedUp) {
         std::istringstream lines(r.errors);
         for (std::string line; std::getline(lines, line);) {
           const bool told = line.rfind("kestravo: ", 0) == 0 &&
-                            (line.find("out of memory\r") != std::string::npos || line.find("files not translated\r") != std::string::npos);
+                            (line.ends_with("out of memory") || line.ends_with("files not translated"));
           EXPECT_TRUE(told) << where << ": " << line;
         }
       }
@@ -265,7 +265,7 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       const int reads = readsOf("in.src", args);
       ASSERT_GE(reads, 3) << what;
       expectReadFailure(what, args, failing("in.src", std::to_string(reads)), "/dev/null",
-                        "kestravo: cannot read in.src: Input/output error\r\n");
+                        "kestravo: cannot read in.src: Input/output error\n");
     }
     // Standard input from a pipe: its second read fails, after the first has handed over what
     // the writer had put in by then.
@@ -278,7 +278,7 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       const std::string writer =
           "{ timeout 60 sh -c '(head -c 1000 in.src; sleep 0.3; tail -c +1001 in.src) > in.fifo' 2> /dev/null & } ; ";
       expectReadFailure(what, std::string("- out.res -j ") + jobs, writer + failing("in.fifo", "2"), "in.fifo",
-                        "kestravo: cannot read -: Input/output error\r\n");
+                        "kestravo: cannot read -: Input/output error\n");
     }
     // A batch: the first file's last read fails; the second file is translated.
     {
@@ -289,7 +289,7 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       write("out/b.OUT", earlier);
       const Outcome r = run(std::string("-o out a.asm b.asm -j ") + jobs, 0, failing("a.asm", "3"));
       EXPECT_EQ(r.status, 2) << what;
-      EXPECT_EQ(r.errors, "kestravo: cannot read a.asm: Input/output error\r\nkestravo: 1 of 2 files not translated\r\n")
+      EXPECT_EQ(r.errors, "kestravo: cannot read a.asm: Input/output error\nkestravo: 1 of 2 files not translated\n")
           << what;
       EXPECT_TRUE(readFile(dir_ / "out/a.OUT") == earlier) << what << ": the earlier output was replaced";
       const PassOutput expected = translateText(small);
@@ -321,10 +321,10 @@ TEST_F(Hostile, FailuresInTheMiddleOfABatch) {
                           "ulimit -f 1000 && ");
     EXPECT_EQ(r.status, 2) << jobs;
     EXPECT_EQ(r.errors,
-              "kestravo: cannot read /proc/./self/mem: Input/output error\r\n"
-              "kestravo: cannot write out/c.OUT: File too large\r\n"
-              "kestravo: cannot write out/d.OUT: No space left on device\r\n"
-              "kestravo: 3 of 5 files not translated\r\n")
+              "kestravo: cannot read /proc/./self/mem: Input/output error\n"
+              "kestravo: cannot write out/c.OUT: File too large\n"
+              "kestravo: cannot write out/d.OUT: No space left on device\n"
+              "kestravo: 3 of 5 files not translated\n")
         << jobs;
     EXPECT_NE(r.console.find("Files / source lines / errors: 2 / "), std::string::npos) << jobs;
     EXPECT_TRUE(readFile(dir_ / "out" / "a.OUT") == expected.header + expected.file) << jobs;
@@ -479,11 +479,14 @@ TEST_F(Hostile, InputThatIsGoneOrNoFile) {
   Outcome r = run("gone.src out.res");
   EXPECT_NE(r.console.find("Cannot open gone.src\r\nInput filename (.INP):  "), std::string::npos);
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("standard input has ended"), std::string::npos);
+  EXPECT_EQ(r.errors,
+            "kestravo: cannot open gone.src: No such file or directory; standard input ended at the prompt for "
+            "another name; nothing translated\n");
   // A directory is no input either.
   fs::create_directories(dir_ / "folder.src");
   r = run("folder.src out.res");
   EXPECT_NE(r.console.find("Cannot open folder.src\r\n"), std::string::npos);
+  EXPECT_NE(r.errors.find("cannot open folder.src: Is a directory;"), std::string::npos) << r.errors;
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(fs::exists(dir_ / "out.res"));
 }

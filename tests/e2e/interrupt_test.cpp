@@ -191,7 +191,7 @@ TEST_F(Interrupt, LargeRunOnThreads) {
     // Well past the first 4 MB, which are translated before the threads start.
     ASSERT_TRUE(waitForTemporary(translated * 4 / 5)) << readFile(dir_ / "errors.txt");
     EXPECT_EQ(stop(pid, c.signal), c.signal);
-    EXPECT_EQ(readFile(dir_ / "errors.txt"), std::string("kestravo: interrupted by ") + c.name + "\r\n");
+    EXPECT_EQ(readFile(dir_ / "errors.txt"), std::string("kestravo: interrupted by ") + c.name + "\n");
     EXPECT_EQ(readFile(dir_ / "out.res"), "earlier output\r\n");
     EXPECT_TRUE(temporaries().empty());
   }
@@ -220,7 +220,7 @@ TEST_F(Interrupt, BatchInTheMiddle) {
     const pid_t pid = start(args);
     ASSERT_TRUE(waitForTemporary(translatedSize(piped) / 2));
     EXPECT_EQ(stop(pid, signal), signal);
-    EXPECT_EQ(readFile(dir_ / "errors.txt"), std::string("kestravo: interrupted by ") + name + "\r\n");
+    EXPECT_EQ(readFile(dir_ / "errors.txt"), std::string("kestravo: interrupted by ") + name + "\n");
     EXPECT_TRUE(temporaries().empty());
     for (int k = 0; k < 5; ++k) {
       const std::string output = readFile(dir_ / ("out/f" + std::to_string(k) + ".OUT"));
