@@ -7,7 +7,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
 [[ -x "$prefix/bin/kestravo" ]] || { echo "FAIL: bin/kestravo not installed"; exit 1; }
 [[ -f "$prefix/share/man/man1/kestravo.1.gz" ]] || { echo "FAIL: man page not installed"; exit 1; }
-for doc in copyright changelog.gz; do
+for doc in copyright changelog.gz README.md doc/translation.md; do
   [[ -f "$prefix/share/doc/kestravo/$doc" ]] || { echo "FAIL: share/doc/kestravo/$doc not installed"; exit 1; }
 done
 cp "$source/examples/demo.inp" "$prefix/demo.inp"

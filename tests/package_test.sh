@@ -13,7 +13,8 @@ deb=$(ls "$work"/kestravo_*_amd64.deb 2> /dev/null | head -n 1)
 [[ -n "$deb" ]] || fail "no .deb made"
 dpkg-deb -c "$deb" > "$work/contents"
 for path in ./usr/bin/kestravo ./usr/share/man/man1/kestravo.1.gz ./usr/share/doc/kestravo/copyright \
-  ./usr/share/doc/kestravo/changelog.gz; do
+  ./usr/share/doc/kestravo/changelog.gz ./usr/share/doc/kestravo/README.md \
+  ./usr/share/doc/kestravo/doc/translation.md; do
   grep -q " $path$" "$work/contents" || fail "$path missing from the package"
 done
 dpkg-deb -x "$deb" "$work/root"

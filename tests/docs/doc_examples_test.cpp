@@ -1,0 +1,180 @@
+// Every example of what the program writes that the documents show is what it writes.
+//
+// In README.md and doc/*.md:
+//   ```nec                  a source; the blocks below it refer to the nearest one above
+//   ```calm [/N]            its translation, without the five header lines
+//   ```console              its console reports
+//   ```console fixture=F    the console of the end-to-end fixture F, byte for byte (CR dropped)
+//   ```make fixture=F       lines that the fixture F's Makefile holds, so the recipe is tested
+//   ```sh                   commands, not checked
+// and every row of a table headed "| NEC | CALM |": the statement in the first column and the
+// lines (split at <br>) that the program writes for it, runs of blanks and TABs taken as one
+// blank. A fenced block with any other tag, or none, fails: say what it is.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/translate_text.h"
+
+#ifndef KESTRAVO_SOURCE_DIR
+#error "KESTRAVO_SOURCE_DIR must name the source folder"
+#endif
+
+namespace kestravo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = KESTRAVO_SOURCE_DIR;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+/// Runs of blanks and TABs as one blank, none at either end.
+std::string squeezed(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (result.empty() || result.back() == ' ')) continue;
+    result += blank ? ' ' : c;
+  }
+  while (!result.empty() && result.back() == ' ') result.pop_back();
+  return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// The text of each `code span` in a table cell, in order.
+std::vector<std::string> codeSpans(std::string_view cell) {
+  std::vector<std::string> spans;
+  for (size_t open = cell.find('`'); open != std::string_view::npos; open = cell.find('`', open)) {
+    const size_t close = cell.find('`', open + 1);
+    if (close == std::string_view::npos) break;
+    spans.emplace_back(cell.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+  return spans;
+}
+
+/// The cells of a table row "| a | b | c |".
+std::vector<std::string> cellsOf(const std::string& row) {
+  std::vector<std::string> cells;
+  size_t from = row.find('|') + 1;
+  for (size_t bar = row.find('|', from); bar != std::string::npos; bar = row.find('|', from)) {
+    cells.push_back(row.substr(from, bar - from));
+    from = bar + 1;
+  }
+  return cells;
+}
+
+/// The documents a user reads: the README and doc/.
+std::vector<fs::path> documents() {
+  std::vector<fs::path> docs{kRoot / "README.md"};
+  for (const auto& entry : fs::directory_iterator(kRoot / "doc"))
+    if (entry.path().extension() == ".md") docs.push_back(entry.path());
+  std::sort(docs.begin(), docs.end());
+  return docs;
+}
+
+void checkDocument(const fs::path& doc, int& examples) {
+  const std::vector<std::string> lines = linesOf(readAll(doc));
+  const std::string name = doc.filename().string();
+  std::string source;  // the nearest nec block above
+  bool inTable = false;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const std::string where = name + ":" + std::to_string(k + 1);
+    if (line.rfind("| NEC | CALM |", 0) == 0) {
+      inTable = true;
+      ++k;  // the row of dashes
+      continue;
+    }
+    if (inTable) {
+      if (line.rfind("|", 0) != 0) {
+        inTable = false;
+      } else {
+        const std::vector<std::string> cells = cellsOf(line);
+        ASSERT_GE(cells.size(), 2u) << where;
+        const std::vector<std::string> statement = codeSpans(cells[0]);
+        ASSERT_EQ(statement.size(), 1u) << where << ": the NEC column holds one statement";
+        std::vector<std::string> expected;
+        for (const std::string& piece : codeSpans(cells[1])) expected.push_back(squeezed(piece));
+        const PassOutput out = translateText(statement[0] + "\r\n");
+        std::vector<std::string> written;
+        for (const std::string& l : linesOf(withoutCarriageReturns(out.file))) written.push_back(squeezed(l));
+        EXPECT_EQ(written, expected) << where << ": " << statement[0];
+        EXPECT_EQ(out.errors, 0) << where << ": " << statement[0];
+        ++examples;
+        continue;
+      }
+    }
+    if (line.rfind("```", 0) != 0) continue;
+    std::istringstream info(line.substr(3));
+    std::string tag;
+    info >> tag;
+    std::vector<std::string> words;
+    for (std::string w; info >> w;) words.push_back(w);
+    std::string body;
+    size_t end = k + 1;
+    for (; end < lines.size() && lines[end].rfind("```", 0) != 0; ++end) body += lines[end] + "\n";
+    ASSERT_LT(end, lines.size()) << where << ": block not closed";
+    k = end;
+    std::string fixture;
+    bool withSizes = true;
+    for (const std::string& w : words) {
+      if (w.rfind("fixture=", 0) == 0) fixture = w.substr(8);
+      if (w == "/N" || w == "/n") withSizes = false;
+    }
+    if (tag == "nec") {
+      source = body;
+    } else if ((tag == "calm" || tag == "console") && fixture.empty()) {
+      ASSERT_FALSE(source.empty()) << where << ": no nec block above this one";
+      const PassOutput out = translateTextWith(source, PassOptions{withSizes, false, false, false});
+      EXPECT_EQ(withoutCarriageReturns(tag == "calm" ? out.file : out.console), body) << where;
+      ++examples;
+    } else if (tag == "console") {
+      const fs::path expected = kRoot / "tests/fixtures" / fixture / "expected/console";
+      ASSERT_TRUE(fs::exists(expected)) << where << ": no fixture " << fixture;
+      EXPECT_EQ(withoutCarriageReturns(readAll(expected)), body) << where;
+      ++examples;
+    } else if (tag == "make") {
+      const fs::path makefile = kRoot / "tests/fixtures" / fixture / "Makefile";
+      ASSERT_TRUE(fs::exists(makefile)) << where << ": no Makefile in fixture " << fixture;
+      const std::vector<std::string> recipe = linesOf(readAll(makefile));
+      for (const std::string& l : linesOf(body))
+        EXPECT_NE(std::find(recipe.begin(), recipe.end(), l), recipe.end()) << where << ": " << l;
+      ++examples;
+    } else {
+      EXPECT_EQ(tag, "sh") << where << ": a block tagged nec, calm, console, make or sh";
+    }
+  }
+}
+
+TEST(Documents, EveryExampleIsWhatTheProgramWrites) {
+  int examples = 0;
+  for (const fs::path& doc : documents()) checkDocument(doc, examples);
+  // The README's example, the table of forms, the fault, the tree's console, the recipe.
+  EXPECT_GT(examples, 50);
+}
+
+}  // namespace
+}  // namespace kestravo
