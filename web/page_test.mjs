@@ -128,6 +128,8 @@ async function compareFile(name, bytes, what, { noSizes = false, pane = true, co
 // The example, with and without data sizes.
 const demo = readFileSync(join(sourceDir, "examples", "demo.inp"));
 await compareFile("demo.inp", demo, "example", { copies: true });
+check(await page.$eval("#no-faults", (p) => !p.hidden && p.textContent.startsWith("None")),
+      "a source without faults: the list says there are none");
 await compareFile("demo.inp", demo, "example under /N", { noSizes: true });
 check((await page.textContent("#result")).includes(".PROCSET NODATASIZE"), "/N: the header says NODATASIZE");
 // Switching /N back after translating: the result follows.
@@ -154,6 +156,9 @@ const marks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id,
 check(marks.length === 2 && marks[0][0] === "out-1" && marks[0][1].includes("^ 42") &&
       marks[0][1].startsWith("START:\tMOVE.4\t[MBS]+,A\r\n"), `faulty source: marks ${JSON.stringify(marks)}`);
 check((await page.textContent("#summary")) === "Source lines / errors: 4 / 2", "faulty source: summary");
+check(await page.$eval("#no-faults", (p) => p.hidden), "faulty source: no word of there being none");
+check((await page.textContent("#source-name")) === "(generated.asm, edited)",
+      `a loaded file edited: named ${await page.textContent("#source-name")}`);
 const typed = commandLine(Buffer.from("START:\tMOV\tA\n\tNOP\n\tHALT X\nGOOD:\tRET\n"), false);
 check((await downloaded()).bytes.equals(typed.output), "typed source: the download differs from the command line's");
 check(lineEndsApart(await page.evaluate(() => document.getElementById("result").innerText)) ===
@@ -175,11 +180,48 @@ const zoomedPage = await zoomed.newPage();
 await zoomedPage.goto("file://" + pagePath);
 await zoomedPage.fill("#source", "START:\tMOV\tA\n");
 await zoomedPage.waitForSelector("#faults li");
+check((await zoomedPage.textContent("#source-name")) === "(typed text)",
+      `typed text named ${await zoomedPage.textContent("#source-name")}`);
 check(await zoomedPage.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth + 1),
       "at 200 % zoom nothing sticks out sideways");
 await zoomedPage.screenshot({ path: join(buildDir, "kestravo-page-zoom.png"), fullPage: true });
 await zoomed.close();
 await page.emulateMedia({ colorScheme: "light" });
+
+// A fault on a long line: its label stays in view however far the pane is scrolled.
+const longLine = "\tMOV\tA\t; " + "a long comment ".repeat(40);
+await translated(() => page.fill("#source", longLine + "\n\tNOP\n"));
+for (const scroll of [0, 100000]) {
+  await page.$eval("#result", (r, x) => { r.scrollLeft = x; }, scroll);
+  // The label is drawn in the mark's colour on a line of its own under the marked lines: the
+  // first pixel row of that line, at the pane's visible left edge, is the label's.
+  const box = await page.$eval("#result", (r) => { const b = r.getBoundingClientRect(); return [b.left, b.top, r.clientWidth]; });
+  const markBox = await page.$eval("#out-1", (m) => { const rects = m.getClientRects(); const b = rects[rects.length - 1]; return [b.left, b.bottom]; });
+  const shot = await page.screenshot({ clip: { x: box[0] + 4, y: markBox[1] - 30, width: Math.min(box[2], 600) - 8, height: 60 } });
+  writeFileSync(join(buildDir, `kestravo-page-long-line-${scroll}.png`), shot);
+}
+const labelShown = await page.evaluate(() => {
+  const mark = document.getElementById("out-1");
+  const after = getComputedStyle(mark, "::after");
+  return after.content.includes("error 42") && after.display === "block";
+});
+check(labelShown, "a fault on a long line: its label is on a line of its own");
+check((await page.evaluate(() => document.getElementById("result").innerText)).includes("error 42") === false,
+      "a fault's label is not part of the result's text");
+
+// A pasted source too large to translate as you type says that Translate must be pressed.
+// Pasted over the whole text: what a paste does, without a clipboard of 360 KB.
+await page.$eval("#source", (s, text) => {
+  s.select();
+  s.dispatchEvent(new ClipboardEvent("paste", { bubbles: true }));
+  s.value = text;
+  s.dispatchEvent(new Event("input", { bubbles: true }));
+}, "\tNOP\r\n".repeat(60000));
+check((await page.textContent("#progress-text")).includes("press Translate"),
+      `a large pasted source: ${await page.textContent("#progress-text")}`);
+check((await page.textContent("#source-name")) === "(pasted text)", `pasted text named ${await page.textContent("#source-name")}`);
+await translated(() => page.click("#translate"));
+check((await page.textContent("#summary")) === "Source lines / errors: 60000 / 0", "a large pasted source: Translate translates it");
 
 // Bad input: empty, binary with NUL bytes, CR only, bytes 0x80-0xFF, and 20 MB.
 await compareFile("empty.asm", Buffer.alloc(0), "an empty source");
@@ -194,6 +236,16 @@ await compareFile("big.asm", big, "a 20 MB source", { pane: false });
 check((await page.textContent("#notice")).includes("The source is 19.1 MB: its first 1.0 MB are shown") &&
       (await page.textContent("#notice")).includes("Download saves it whole"), "a 20 MB source: the notice says what is shown");
 check(await page.$eval("#source", (s) => s.readOnly), "a 20 MB source: shown in part, not for editing");
+// Every fault in the part of the result shown is marked, beyond the 1,000 listed: one mark for
+// each marker line shown.
+const shownOutput = await page.evaluate(() => document.getElementById("result").textContent);
+const markerLines = (shownOutput.match(/\^ \d+\r\n/g) || []).length;
+const markCount = await page.$$eval("#result mark.fault", (m) => m.length);
+check(markCount > 1000 && markCount === markerLines,
+      `a 20 MB source: ${markCount} faults marked, ${markerLines} marker lines shown`);
+const markedMarkerLines = await page.$$eval("#result mark.fault",
+  (m) => m.reduce((n, x) => n + (x.textContent.match(/\^ \d+\r\n/g) || []).length, 0));
+check(markedMarkerLines === markerLines, `a 20 MB source: ${markerLines - markedMarkerLines} marker lines shown outside a mark`);
 const listed = await page.$$eval("#faults li", (items) => items.length);
 check(listed === 1001 && (await page.textContent("#faults li:last-child")).includes("more faults"),
       `a 20 MB source with many faults: the first 1,000 listed and the rest counted (${listed} items)`);
