@@ -10,6 +10,8 @@
 // and every row of a table headed "| NEC | CALM |": the statement in the first column and the
 // lines (split at <br>) that the program writes for it, runs of blanks and TABs taken as one
 // blank. A fenced block with any other tag, or none, fails: say what it is.
+// In the manual page: a statement in bold, a line "becomes", and what the program writes for
+// it in bold on the next line.
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,44 @@ void checkDocument(const fs::path& doc, int& examples) {
       EXPECT_EQ(tag, "sh") << where << ": a block tagged nec, calm, console, make or sh";
     }
   }
+}
+
+/// The first argument of a roff font request (.B or .BR): quoted, or up to the first blank
+/// for .BR, the rest of the line for .B; "\-" is a minus.
+std::string roffArgument(const std::string& line) {
+  std::string text;
+  if (line.rfind(".B ", 0) == 0) {
+    text = line.substr(3);
+  } else if (line.rfind(".BR ", 0) == 0) {
+    text = line.substr(4);
+  } else {
+    return {};
+  }
+  if (!text.empty() && text[0] == '"') {
+    text = text.substr(1, text.find('"', 1) - 1);
+  } else if (line.rfind(".BR ", 0) == 0) {
+    text = text.substr(0, text.find(' '));
+  }
+  for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) text.erase(at, 1);
+  return text;
+}
+
+TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
+  const std::vector<std::string> lines = linesOf(readAll(kRoot / "doc/kestravo.1.in"));
+  int examples = 0;
+  for (size_t k = 1; k + 1 < lines.size(); ++k) {
+    if (lines[k] != "becomes") continue;
+    const std::string statement = roffArgument(lines[k - 1]);
+    const std::string expected = roffArgument(lines[k + 1]);
+    ASSERT_FALSE(statement.empty() || expected.empty()) << "kestravo.1.in:" << k + 1;
+    // DB's lines are named, not shown.
+    if (statement == "DB") continue;
+    const PassOutput out = translateText(statement + "\r\n");
+    EXPECT_EQ(squeezed(withoutCarriageReturns(out.file).substr(0, out.file.find('\r'))), expected)
+        << "kestravo.1.in:" << k + 1 << ": " << statement;
+    ++examples;
+  }
+  EXPECT_EQ(examples, 3);
 }
 
 TEST(Documents, EveryExampleIsWhatTheProgramWrites) {
