@@ -18,6 +18,7 @@
 
 #include "driver/parallel_pass.h"
 #include "driver/pass.h"
+#include "driver/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
@@ -186,19 +187,22 @@ class ConsoleSink : public ByteSink {
 
 /// What a thread keeps from one file to the next.
 struct Worker {
-  Worker(const TranslatorState& config, size_t consoleCapacity)
-      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr) {}
+  Worker(const TranslatorState& config, size_t consoleCapacity, bool reporting)
+      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr),
+        spool(reporting ? std::make_unique<FindingSpool>() : nullptr) {}
   std::unique_ptr<TranslatorState> st;
   OutputBuffer console;
   MemorySource noInput{{}};
   LineReader reader;  ///< its block buffer serves every file of the thread
   OutputBuffer out;   ///< likewise
+  std::unique_ptr<FindingSpool> spool;  ///< the porting report's findings of its files
 };
 
 /// Translates one file of the batch into its output, its console text going to con; the
 /// failure message, or empty.
 std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
-                         const ParallelSettings* parallel, bool quiet, std::int64_t& lines, std::int64_t& errors) {
+                         const ParallelSettings* parallel, bool quiet, std::int64_t& lines, std::int64_t& errors,
+                         ReportedFile& reported) {
   TranslatorState& st = *worker.st;
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
@@ -217,6 +221,9 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   st.inputName = file.input;
   st.lineCount = 0;
   st.errCount = 0;
+  st.statementCount = 0;
+  st.findings = worker.spool ? &worker.spool->buffer() : nullptr;
+  const std::uint64_t findingsBegin = worker.spool ? worker.spool->mark() : 0;
   st.progressCount = 0;
   st.consoleAtLineStart = true;
   st.consoleStartKnown = true;
@@ -241,6 +248,9 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
   lines = st.lineCount;
   errors = st.errCount;
+  if (worker.spool)
+    reported = ReportedFile{file.input, lines, st.statementCount, errors, worker.spool.get(), findingsBegin,
+                            worker.spool->mark()};
   if (quiet) return {};
   con.write("Source lines / errors: ");
   con.writeNumber(lines);
@@ -369,6 +379,10 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   parallel.workers = workerCount(cl.jobs);
   const bool oneFileOnAllThreads = files.size() == 1 && parallel.workers > 1;
 
+  // The porting report: each translated file, in command-line order, whichever thread did it.
+  const bool reporting = !cl.reportName.empty();
+  std::vector<ReportedFile> reported(reporting ? files.size() : 0);
+  ReportedFile unused;
   const auto job = [&](size_t i, int w) {
     Worker& worker = *pool[static_cast<size_t>(w)];
     std::int64_t lines = 0;
@@ -385,7 +399,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
       failure = folderFailures[i];
       if (failure.empty())
         failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
-                               cl.quiet, lines, errors);
+                               cl.quiet, lines, errors, reporting ? reported[i] : unused);
     } catch (const std::bad_alloc&) {
       // The file's temporary is gone; the other files go on.
       try {
@@ -402,7 +416,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   // it. A thread that cannot be started leaves its worker unused.
   try {
     pool.reserve(static_cast<size_t>(workers));
-    while (pool.size() < static_cast<size_t>(workers)) pool.push_back(std::make_unique<Worker>(config, consoleCapacity));
+    while (pool.size() < static_cast<size_t>(workers)) pool.push_back(std::make_unique<Worker>(config, consoleCapacity, reporting));
   } catch (const std::bad_alloc&) {
     if (pool.empty()) throw;
   }
@@ -443,7 +457,20 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     console.err << "kestravo: " << order.failed() << " of " << files.size() << " files not translated" << kMessageEnd;
     console.err.flush();
   }
-  if (order.failed() > 0 || !problems.empty()) return kExitFailure;
+  bool reportFailed = false;
+  if (reporting) {
+    // Files that could not be translated have no place in it.
+    std::vector<ReportedFile> translated;
+    for (ReportedFile& f : reported)
+      if (f.spool != nullptr) translated.push_back(std::move(f));
+    const std::string failure = writeReport(reportBaseName(cl.reportName), translated);
+    if (!failure.empty()) {
+      console.err << "kestravo: " << failure << kMessageEnd;
+      console.err.flush();
+      reportFailed = true;
+    }
+  }
+  if (order.failed() > 0 || !problems.empty() || reportFailed) return kExitFailure;
   return cl.failOnErrors && order.errors() > 0 ? kExitStatementErrors : kExitOk;
 }
 

@@ -123,6 +123,18 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         return result;
       }
       result.sourceExtensions.push_back(withPoint(value));
+    } else if (isOption(arg, "", "--report", glued)) {
+      if (!takeValue(args, k, glued, value) || value.empty()) {
+        result.usageError = "--report needs a name: it writes NAME.html and NAME.sarif";
+        return result;
+      }
+      if (value == "-") {
+        // Two files, and standard output holds the console or the translation already.
+        result.usageError = "--report - is refused: the report is two files (NAME.html and NAME.sarif), "
+                            "and standard output holds the console or the translation; name them";
+        return result;
+      }
+      result.reportName = value;
     } else if (arg == "--keep-ext") {
       result.keepSourceExtension = true;
       extensionGiven = true;

@@ -19,6 +19,7 @@ struct CommandLine {
   bool version = false;         ///< --version
 
   int jobs = 0;                                ///< -j N: threads; 0: one for each core
+  std::string reportName;                      ///< --report NAME: NAME.html and NAME.sarif
   bool batch = false;                          ///< -o DIR: many inputs, one output folder
   std::string outputDir;                       ///< the folder of -o
   std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o

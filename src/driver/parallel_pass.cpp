@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "driver/findings.h"
 #include "io/chunking.h"
 #include "io/worker_pool.h"
 
@@ -18,22 +19,25 @@ static_assert(ChunkSplitter::kSlack >= LineReader::kSlack, "a line reader may lo
 /// One chunk on its way: its bytes, where it starts, and what a worker made of it. Aligned,
 /// so that two workers filling the buffers of neighbouring slots never write one cache line.
 struct alignas(128) Slot {
-  Slot(const ParallelSettings& s, size_t consoleRoom)
+  Slot(const ParallelSettings& s, size_t consoleRoom, bool reporting)
       // Zeroed: a line reader's look behind a chunk reads defined bytes, and the pages are
       // touched here, before the threads start (10 % faster over a 36 MB input, measured).
       : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
         out(nullptr, s.outputCapacity + kLineOutputRoom),
-        con(nullptr, s.consoleCapacity + consoleRoom) {}
+        con(nullptr, s.consoleCapacity + consoleRoom),
+        found(reporting ? std::make_unique<OutputBuffer>(nullptr, s.consoleCapacity + kFindingRoom) : nullptr) {}
 
   std::unique_ptr<char[]> text;
   size_t length = 0;
   std::int64_t firstLine = 0;
   OutputBuffer out;
   OutputBuffer con;
+  std::unique_ptr<OutputBuffer> found;  ///< the porting report's records, when asked for
   PassResult result = PassResult::Done;
   size_t consumed = 0;  ///< bytes translated when the worker paused
   std::int64_t lineCount = 0;
   std::int64_t errCount = 0;
+  std::int64_t statementCount = 0;
   bool opensWithNewLine = false;
   bool cursorKnown = false;
   bool atLineStart = true;
@@ -48,11 +52,14 @@ void startAt(TranslatorState& st, std::int64_t line) {
 void translateChunk(TranslatorState& st, Slot& slot) {
   slot.out.clear();
   slot.con.clear();
+  if (slot.found) slot.found->clear();
   st.outFile = &slot.out;
   st.console = &slot.con;
+  st.findings = slot.found.get();
   st.consoleIsTerminal = false;
   startAt(st, slot.firstLine);
   st.errCount = 0;
+  st.statementCount = 0;
   st.consoleAtLineStart = true;
   st.consoleStartKnown = false;
   st.consoleOpensWithNewLine = false;
@@ -61,6 +68,7 @@ void translateChunk(TranslatorState& st, Slot& slot) {
   slot.consumed = reader.position();
   slot.lineCount = st.lineCount;
   slot.errCount = st.errCount;
+  slot.statementCount = st.statementCount;
   slot.opensWithNewLine = st.consoleOpensWithNewLine;
   slot.cursorKnown = st.consoleStartKnown;
   slot.atLineStart = st.consoleAtLineStart;
@@ -74,9 +82,11 @@ PassResult putInOrder(TranslatorState& st, Slot& slot) {
     if (slot.opensWithNewLine && !st.consoleAtLineStart) con.write("\r\n");
     con.write(slot.con.buffered());
     st.outFile->write(slot.out.buffered());
+    if (slot.found) st.findings->write(slot.found->buffered());
     if (slot.cursorKnown) st.consoleAtLineStart = slot.atLineStart;
     startAt(st, slot.lineCount);
     st.errCount += slot.errCount;
+    st.statementCount += slot.statementCount;
   } else {
     // A worker's buffer overflowed, which the room kept for every line rules out: translate
     // the chunk again here rather than lose a byte of it.
@@ -105,7 +115,7 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
   std::vector<std::unique_ptr<Slot>> slots;
   try {
     splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
-    slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+    slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
   } catch (const std::bad_alloc&) {
     // Not even one chunk fits: the plain pass needs less.
     splitterHolder.reset();
@@ -162,7 +172,7 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     states.reserve(static_cast<size_t>(std::max(workers, 1)));
     while (slots.size() < static_cast<size_t>(workers) + 2) {
       if (states.size() < static_cast<size_t>(std::max(workers, 1))) states.push_back(std::make_unique<TranslatorState>(st));
-      slots.push_back(std::make_unique<Slot>(settings, consoleRoom));
+      slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
     }
   } catch (const std::bad_alloc&) {
     threads = static_cast<int>(std::min(states.size(), slots.size() >= 2 ? slots.size() - 2 : 0));

@@ -23,14 +23,15 @@ void expectSameAsSerial(const std::string& input, const PassOptions& options, co
   EXPECT_EQ(parallel.errors, serial.errors) << what;
   EXPECT_TRUE(parallel.header + parallel.file == serial.header + serial.file) << "output differs: " << what;
   EXPECT_TRUE(parallel.console == serial.console) << "console differs: " << what;
+  EXPECT_TRUE(parallel.findings == serial.findings) << "findings differ: " << what;
 }
 
 // Random sources through the serial pass and through chunks of every size down to one byte,
 // with every switch set: output, console, counts and result must be the same bytes.
 TEST(ParallelPass, EqualsTheSerialPassForEverySwitchAndChunkSize) {
   std::mt19937 random(13);
-  const PassOptions switchSets[] = {{true, false, false}, {false, false, false}, {true, true, false},
-                                    {true, false, true}, {false, true, true}};
+  const PassOptions switchSets[] = {{true, false, false}, {false, false, false, true, true}, {true, true, false},
+                                    {true, false, true, true, true}, {false, true, true}};
   for (int round = 0; round < 40; ++round) {
     const std::string input = randomSource(random, static_cast<int>(random() % 700));
     ParallelSettings settings;

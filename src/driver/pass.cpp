@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "driver/findings.h"
 #include "scanner/report.h"
 #include "expr/expression.h"
 #include "instructions/dispatch.h"
@@ -160,12 +161,55 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   return translateLines(st, in);
 }
 
+namespace {
+
+/// Records the statement just written when it needs a person's hand: a fault, a first word
+/// left as written, or (without a fault) an operand that holds no valid expression.
+void recordFinding(TranslatorState& st, const DoubtNote& doubt, std::string_view source, size_t outStart) {
+  const bool doubtful = doubt.doubt != Doubt::kNone && st.errCol == 0;
+  if (st.errCol == 0 && !st.leftAsWritten && !doubtful) return;
+  Finding f;
+  f.line = st.lineCount;
+  if (st.errCol > 0) {
+    f.errNo = st.errNo;
+    f.errCol = st.errCol;
+    f.errLine = st.errLine.view();
+  }
+  if (doubtful) {
+    f.doubt = doubt.doubt;
+    f.stray = doubt.stray;
+    f.expression = doubt.expression.view();
+  }
+  if (st.leftAsWritten) f.word = st.ident.view();
+  f.source = source;
+  f.output = st.outFile->buffered().substr(outStart);
+  writeFinding(*st.findings, f);
+}
+
+/// Watches the expressions of one run of lines for the porting report, when it is asked for.
+class ExpressionWatch {
+ public:
+  ExpressionWatch(DoubtNote* note) { watchExpressions(note); }
+  ~ExpressionWatch() { watchExpressions(nullptr); }
+  ExpressionWatch(const ExpressionWatch&) = delete;
+  ExpressionWatch& operator=(const ExpressionWatch&) = delete;
+};
+
+}  // namespace
+
 PassResult translateLines(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
+  // For the porting report: the statement as read, and its first doubtful expression.
+  const bool reporting = st.findings != nullptr;
+  char source[kReadLimit + 1];
+  size_t sourceLength = 0;
+  DoubtNote doubt;
+  const ExpressionWatch watch(reporting ? &doubt : nullptr);
   while (!in.atEnd()) {
     if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
+    if (reporting && !st.findings->reserve(kFindingRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     st.lineBytes = in.lineInBlock() != nullptr ? in.lineInBlock() : st.line.data();
@@ -189,14 +233,26 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       }
       st.progressCount = 0;
     }
+    size_t outStart = 0;
+    if (reporting) {
+      sourceLength = static_cast<size_t>(kept);
+      std::memcpy(source, st.line.data(), sourceLength);
+      outStart = st.outFile->buffered().size();
+      st.leftAsWritten = false;
+      doubt.doubt = Doubt::kNone;
+    }
     beginStatement(st);
     // The indentation: pos was set behind the blanks that the reader counted where it looked
     // for the line's end, in one step rather than by a loop whose end a varying indentation
     // would have mispredicted. The loop goes on behind 16 blanks and for a line not counted.
     while (isBlank(st)) ++st.pos;
     st.copyLine = true;
-    if (!atStatementEnd(st)) translateStatement(st);
+    if (!atStatementEnd(st)) {
+      if (reporting) ++st.statementCount;
+      translateStatement(st);
+    }
     writeStatementOutput(st);
+    if (reporting) recordFinding(st, doubt, std::string_view(source, sourceLength), outStart);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }

@@ -15,6 +15,7 @@
 #include "driver/command_line.h"
 #include "driver/parallel_pass.h"
 #include "driver/pass.h"
+#include "driver/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
@@ -48,6 +49,8 @@ constexpr std::string_view kHelp[] = {
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
     "  /Q         quiet: only the error reports; no banner, names, stars or summary",
     "  -j N       translate with N threads (default: one for each core)",
+    "  --report NAME  also write a porting report, in every form: NAME.html to read and",
+    "             NAME.sarif for tools (two files: - for standard output is refused)",
     "  --help, /? show this text (also -h)",
     "  --version  show the version",
     "One input and one output name; a name without a \".\" gets the extension .INP (input)",
@@ -248,6 +251,12 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   }
 
   st.inputName = run->inName;
+  // The porting report's findings, kept in a temporary file until the report is written.
+  std::unique_ptr<FindingSpool> spool;
+  if (!cl.reportName.empty()) {
+    spool = std::make_unique<FindingSpool>();
+    st.findings = &spool->buffer();
+  }
   const std::string outDescription = run->outIsStandard ? "standard output" : run->outName;
   FileSource source(run->inFile);
   FileSink sink(run->outIsStandard ? stdout : run->outFile.file());
@@ -296,6 +305,12 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
     status = kExitFailure;
   }
   if (!con.flush()) return run->fail("cannot write to the console", con.errorNumber());
+  if (spool != nullptr && status != kExitFailure) {
+    // Written once the translation is in place: a report that fails loses no translation.
+    ReportedFile file{run->inName, st.lineCount, st.statementCount, st.errCount, spool.get(), 0, spool->mark()};
+    const std::string failure = writeReport(reportBaseName(cl.reportName), {file});
+    if (!failure.empty()) return run->fail(failure, -1);
+  }
   return status;
 }
 

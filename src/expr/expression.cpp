@@ -216,7 +216,69 @@ class Walk {
 
 }  // namespace
 
+namespace {
+
+thread_local DoubtNote* watched = nullptr;
+
+bool isRadixLetter(char c) {
+  const char u = upperCased(c);
+  return u == 'H' || u == 'X' || u == 'D' || u == 'O' || u == 'Q' || u == 'B';
+}
+
+/// The bytes an expression holds outside character constants, besides the quote.
+struct ExpressionBytes {
+  bool allowed[256] = {};
+  constexpr ExpressionBytes() {
+    for (int c = 'A'; c <= 'Z'; ++c) allowed[c] = allowed[c - 'A' + 'a'] = true;
+    for (int c = '0'; c <= '9'; ++c) allowed[c] = true;
+    for (char c : std::string_view("?_$.+-*/() \t")) allowed[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr ExpressionBytes kExpressionBytes;
+
+}  // namespace
+
+Doubt doubtAbout(std::string_view e, char& stray) {
+  const size_t first = e.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return Doubt::kEmpty;
+  for (size_t k = first; k < e.size(); ++k) {
+    const char c = e[k];
+    if (c == '\'') {
+      // A quoted radix (H'1F) belongs to its number; else a character constant: one byte
+      // between quotes, a quote itself doubled.
+      if (k > 0 && isRadixLetter(e[k - 1]) && (k < 2 || !inClass(e[k - 2], kIdentByte))) continue;
+      if (e.substr(k, 4) == "''''") {
+        k += 3;
+        continue;
+      }
+      if (k + 2 < e.size() && e[k + 2] == '\'') {
+        k += 2;
+        continue;
+      }
+    } else if (kExpressionBytes.allowed[static_cast<unsigned char>(c)]) {
+      continue;
+    }
+    stray = c;
+    return c == '#' ? Doubt::kImmediateSign : c == '@' ? Doubt::kAtSign : Doubt::kStrayByte;
+  }
+  return Doubt::kNone;
+}
+
+void watchExpressions(DoubtNote* note) { watched = note; }
+
+void noteExpression(const Text& text, int from) {
+  if (watched == nullptr || watched->doubt != Doubt::kNone) return;
+  const std::string_view part = from <= text.length() ? text.view().substr(static_cast<size_t>(from - 1)) : "";
+  char stray = 0;
+  const Doubt doubt = doubtAbout(part, stray);
+  if (doubt == Doubt::kNone) return;
+  watched->doubt = doubt;
+  watched->stray = stray;
+  watched->expression.assign(part);
+}
+
 void rewriteExpression(Text& text, int from) {
+  if (watched != nullptr) noteExpression(text, from);
   if (from > text.length()) return;
   Walk(text).run(from);
 }

@@ -74,6 +74,14 @@ struct alignas(128) TranslatorState {
   bool consoleOpensWithNewLine = false;
   bool progressStars = true;  ///< a star every 100 lines (unless echoSource)
   bool copyLine = true;
+  /// The statement's first word is no mnemonic or directive that is translated: the
+  /// statement is left as written (set by the dispatch, cleared for every line).
+  bool leftAsWritten = false;
+  /// Where the porting report's records of flagged statements go (faults, statements left
+  /// as written, doubtful operands); null when no report is asked for.
+  OutputBuffer* findings = nullptr;
+  /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
+  std::int64_t statementCount = 0;
   bool echoSource = false;
   bool abortRun = false;
 

@@ -17,6 +17,7 @@ struct PassOutput {
   long long lines = 0;
   long long errors = 0;
   PassResult result = PassResult::Done;
+  std::string findings;  ///< the porting report's records, with PassOptions::report
 };
 
 /// The switches of a pass.
@@ -25,6 +26,7 @@ struct PassOptions {
   bool echo = false;      ///< /D
   bool located = false;   ///< /L
   bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
+  bool report = false;    ///< record the findings of the porting report
 };
 
 /// Puts a pass's whole output file into result: the five header lines, then the rest.
@@ -51,6 +53,7 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
   if (a.lines != b.lines) return "line count " + std::to_string(a.lines) + " against " + std::to_string(b.lines);
   if (a.errors != b.errors) return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
   if (a.result != b.result) return "pass result differs";
+  if (a.findings != b.findings) return parting("findings", a.findings, b.findings);
   return {};
 }
 
@@ -62,6 +65,10 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   t.st.locatedReports = options.located;
   t.st.progressStars = options.stars;
   t.st.inputName = "in.asm";
+  std::ostringstream findingsText;
+  StreamSink findingsSink(findingsText);
+  OutputBuffer findings(&findingsSink);
+  if (options.report) t.st.findings = &findings;
   MemorySource in(input);
   PassOutput result;
   if (parallel != nullptr) {
@@ -79,6 +86,8 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   result.console = t.consoleOutput();
   result.lines = t.st.lineCount;
   result.errors = t.st.errCount;
+  findings.flush();
+  result.findings = findingsText.str();
   return result;
 }
 

@@ -1,0 +1,88 @@
+#include "driver/findings.h"
+
+#include <cstring>
+
+namespace kestravo {
+
+namespace {
+
+/// The fixed part of a record; the texts follow it in this order.
+struct RecordHead {
+  std::uint32_t size;  ///< the whole record
+  std::uint32_t outputSize;
+  std::int64_t line;
+  std::uint16_t errNo;
+  std::uint16_t errCol;
+  std::uint16_t sourceSize;
+  std::uint16_t wordSize;
+  std::uint16_t expressionSize;
+  std::uint16_t errLineSize;
+  std::uint8_t doubt;
+  char stray;
+};
+
+}  // namespace
+
+void writeFinding(OutputBuffer& out, const Finding& f) {
+  RecordHead head{};
+  head.outputSize = static_cast<std::uint32_t>(f.output.size());
+  head.line = f.line;
+  head.errNo = static_cast<std::uint16_t>(f.errNo);
+  head.errCol = static_cast<std::uint16_t>(f.errCol);
+  head.sourceSize = static_cast<std::uint16_t>(f.source.size());
+  head.wordSize = static_cast<std::uint16_t>(f.word.size());
+  head.expressionSize = static_cast<std::uint16_t>(f.expression.size());
+  head.errLineSize = static_cast<std::uint16_t>(f.errLine.size());
+  head.doubt = static_cast<std::uint8_t>(f.doubt);
+  head.stray = f.stray;
+  head.size = static_cast<std::uint32_t>(sizeof head + f.output.size() + f.source.size() + f.word.size() +
+                                         f.expression.size() + f.errLine.size());
+  out.write(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
+  out.write(f.output);
+  out.write(f.source);
+  out.write(f.word);
+  out.write(f.expression);
+  out.write(f.errLine);
+}
+
+bool readFinding(std::string_view& bytes, Finding& f) {
+  RecordHead head;
+  if (bytes.size() < sizeof head) return false;
+  std::memcpy(&head, bytes.data(), sizeof head);
+  if (head.size < sizeof head || bytes.size() < head.size) return false;
+  size_t at = sizeof head;
+  const auto take = [&](size_t size) {
+    const std::string_view text = bytes.substr(at, size);
+    at += size;
+    return text;
+  };
+  f.line = head.line;
+  f.errNo = head.errNo;
+  f.errCol = head.errCol;
+  f.doubt = static_cast<Doubt>(head.doubt);
+  f.stray = head.stray;
+  f.output = take(head.outputSize);
+  f.source = take(head.sourceSize);
+  f.word = take(head.wordSize);
+  f.expression = take(head.expressionSize);
+  f.errLine = take(head.errLineSize);
+  bytes.remove_prefix(head.size);
+  return true;
+}
+
+std::string_view doubtText(Doubt doubt) {
+  switch (doubt) {
+    case Doubt::kEmpty:
+      return "no expression where a value or an address belongs";
+    case Doubt::kImmediateSign:
+      return "a \"#\" inside an expression";
+    case Doubt::kAtSign:
+      return "an \"@\" inside an expression";
+    case Doubt::kStrayByte:
+      return "a byte that no expression holds";
+    default:
+      return "";
+  }
+}
+
+}  // namespace kestravo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "expr/expression.h"
+#include "io/text_io.h"
+
+namespace kestravo {
+
+/// A statement that needs a person's hand, as the pass records it for the porting report: a
+/// fault, a first word left as written, a doubtful operand, or several of them.
+struct Finding {
+  std::int64_t line = 0;
+  int errNo = 0;   ///< 0: no fault
+  int errCol = 0;  ///< 1-based column of the fault
+  Doubt doubt = Doubt::kNone;
+  char stray = 0;               ///< the byte, for Doubt::kStrayByte
+  std::string_view source;      ///< the statement as read (at most the bytes kept)
+  std::string_view output;      ///< the lines written for it, CR LF and all
+  std::string_view word;        ///< the first word left as written, upper-cased; empty: none
+  std::string_view expression;  ///< the doubtful expression
+  std::string_view errLine;     ///< the statement as the console showed it under the fault
+
+  bool leftAsWritten() const { return !word.empty(); }
+};
+
+/// Room a record may take: no line's finding is larger.
+constexpr size_t kFindingRoom = 2 * OutputBuffer::kLineRoom;
+
+/// Appends the record of a finding; the room must have been reserved.
+void writeFinding(OutputBuffer& out, const Finding& f);
+
+/// Reads the record at the start of bytes into f (whose views point into bytes) and moves
+/// bytes behind it; false when bytes hold no whole record.
+bool readFinding(std::string_view& bytes, Finding& f);
+
+/// The report's text for a doubt, with the byte for a stray one.
+std::string_view doubtText(Doubt doubt);
+
+}  // namespace kestravo

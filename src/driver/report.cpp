@@ -1,0 +1,809 @@
+#include "driver/report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "driver/findings.h"
+#include "io/output_file.h"
+#include "scanner/report.h"
+#include "scanner/scanner.h"
+
+#ifndef KESTRAVO_VERSION
+#define KESTRAVO_VERSION "0.0.0"
+#endif
+
+namespace kestravo {
+
+namespace {
+
+#ifdef _WIN32
+long long tellAt(std::FILE* f) { return _ftelli64(f); }
+int seekTo(std::FILE* f, std::uint64_t at) { return _fseeki64(f, static_cast<long long>(at), SEEK_SET); }
+#else
+long long tellAt(std::FILE* f) { return ftello(f); }
+int seekTo(std::FILE* f, std::uint64_t at) { return fseeko(f, static_cast<off_t>(at), SEEK_SET); }
+#endif
+
+}  // namespace
+
+FindingSpool::FindingSpool() {
+  file_ = std::tmpfile();
+  if (file_ == nullptr) errorNumber_ = errno != 0 ? errno : EIO;
+  sink_ = std::make_unique<FileSink>(file_);
+  buffer_ = std::make_unique<OutputBuffer>(file_ != nullptr ? sink_.get() : nullptr);
+}
+
+FindingSpool::~FindingSpool() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::uint64_t FindingSpool::mark() {
+  if (file_ == nullptr) return 0;
+  buffer_->flush();
+  const long long at = tellAt(file_);
+  return at > 0 ? static_cast<std::uint64_t>(at) : 0;
+}
+
+bool FindingSpool::failed() const { return file_ == nullptr || buffer_->failed(); }
+
+int FindingSpool::errorNumber() const { return file_ == nullptr ? errorNumber_ : buffer_->errorNumber(); }
+
+std::string reportBaseName(const std::string& name) {
+  for (std::string_view ext : {".html", ".sarif"})
+    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+      return name.substr(0, name.size() - ext.size());
+  return name;
+}
+
+namespace {
+
+/// Reads the records of one file's range of a spool, one after the other.
+class SpoolReader {
+ public:
+  SpoolReader(const ReportedFile& f) : file_(f.spool != nullptr ? f.spool->file() : nullptr), pos_(f.begin), end_(f.end) {}
+
+  /// The next record; its views hold until the next call. False at the end or on a failure.
+  bool next(Finding& f) {
+    for (;;) {
+      std::string_view rest(buf_.data() + at_, buf_.size() - at_);
+      if (readFinding(rest, f)) {
+        at_ = buf_.size() - rest.size();
+        return true;
+      }
+      if (file_ == nullptr || pos_ >= end_) return false;
+      buf_.erase(0, at_);
+      at_ = 0;
+      const size_t want = static_cast<size_t>(std::min<std::uint64_t>(end_ - pos_, 1 << 18));
+      const size_t had = buf_.size();
+      buf_.resize(had + want);
+      if (seekTo(file_, pos_) != 0) return false;
+      const size_t got = std::fread(buf_.data() + had, 1, want, file_);
+      buf_.resize(had + got);
+      if (got == 0) return false;
+      pos_ += got;
+    }
+  }
+
+ private:
+  std::FILE* file_;
+  std::uint64_t pos_;
+  std::uint64_t end_;
+  std::string buf_;
+  size_t at_ = 0;
+};
+
+/// The length of the valid UTF-8 sequence at the start of s, 0 when it is none.
+size_t utf8Length(std::string_view s) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned char low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || b(1) < low || b(1) > high) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if (b(k) < 0x80 || b(k) > 0xBF) return 0;
+  return n;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+/// Text as a JSON string's contents: valid UTF-8 as it is, other bytes as U+FFFD.
+void writeJsonText(OutputBuffer& out, std::string_view s) {
+  for (size_t k = 0; k < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[k]);
+    if (c == '"' || c == '\\') {
+      out.put('\\');
+      out.put(static_cast<char>(c));
+    } else if (c == '\n') {
+      out.write("\\n");
+    } else if (c == '\r') {
+      out.write("\\r");
+    } else if (c == '\t') {
+      out.write("\\t");
+    } else if (c < 0x20 || c == 0x7F) {
+      out.write("\\u00");
+      out.put(kHex[c >> 4]);
+      out.put(kHex[c & 15]);
+    } else if (c >= 0x80) {
+      const size_t n = utf8Length(s.substr(k));
+      if (n == 0) {
+        out.write("\\uFFFD");
+        ++k;
+      } else {
+        out.write(s.substr(k, n));
+        k += n;
+      }
+      continue;
+    } else {
+      out.put(static_cast<char>(c));
+    }
+    ++k;
+  }
+}
+
+void writeJsonString(OutputBuffer& out, std::string_view s) {
+  out.put('"');
+  writeJsonText(out, s);
+  out.put('"');
+}
+
+/// A path as a relative URI reference: unreserved bytes and "/" as they are, the rest as %XX.
+std::string uriOf(std::string_view path) {
+  std::string uri;
+  for (char ch : path) {
+    const unsigned char c = static_cast<unsigned char>(ch == '\\' ? '/' : ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~' || c == '/') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+/// Text for an HTML page: markup bytes escaped, valid UTF-8 as it is, every other byte (and
+/// every control byte but the TAB) as its number in a box. A CR before an LF is left out.
+void writeHtmlText(OutputBuffer& out, std::string_view s) {
+  for (size_t k = 0; k < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[k]);
+    size_t n = 1;
+    switch (c) {
+      case '&': out.write("&amp;"); break;
+      case '<': out.write("&lt;"); break;
+      case '>': out.write("&gt;"); break;
+      case '"': out.write("&quot;"); break;
+      case '\'': out.write("&#39;"); break;
+      case '\t':
+      case '\n': out.put(static_cast<char>(c)); break;
+      default:
+        if (c == '\r' && k + 1 < s.size() && s[k + 1] == '\n') break;
+        n = c >= 0x80 ? utf8Length(s.substr(k)) : (c < 0x20 || c == 0x7F) ? 0 : 1;
+        if (n == 0) {
+          out.write("<span class=\"byte\" title=\"a byte that is no UTF-8 text\">");
+          out.put(kHex[c >> 4]);
+          out.put(kHex[c & 15]);
+          out.write("</span>");
+          n = 1;
+        } else {
+          out.write(s.substr(k, n));
+        }
+    }
+    k += n;
+  }
+}
+
+std::string capitals(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+/// The 1-based column of the statement's first word behind a label (the mnemonic's place).
+int wordColumn(std::string_view source) {
+  size_t k = source.find_first_not_of(" \t");
+  if (k == std::string_view::npos) return 1;
+  size_t end = k;
+  while (end < source.size() && inClass(source[end], kIdentByte)) ++end;
+  if (end < source.size() && source[end] == ':') {
+    const size_t next = source.find_first_not_of(" \t", end + 1);
+    if (next != std::string_view::npos) k = next;
+  }
+  return static_cast<int>(k) + 1;
+}
+
+/// The column of the doubtful expression in the statement: where it is written, else the
+/// mnemonic's.
+int doubtColumn(const Finding& f) {
+  if (!f.expression.empty()) {
+    const size_t at = capitals(f.source).find(capitals(f.expression));
+    if (at != std::string::npos) return static_cast<int>(at) + 1;
+  }
+  return wordColumn(f.source);
+}
+
+std::string doubtMessage(const Finding& f) {
+  std::string text(doubtText(f.doubt));
+  if (f.doubt == Doubt::kStrayByte) {
+    const unsigned char c = static_cast<unsigned char>(f.stray);
+    text += c >= 0x20 && c < 0x7F ? std::string(" (\"") + f.stray + "\")" : std::string(" (byte ") + kHex[c >> 4] + kHex[c & 15] + ")";
+  }
+  if (!f.expression.empty()) text += ": " + std::string(f.expression);
+  return text;
+}
+
+/// What the report counts.
+struct WordCount {
+  std::int64_t statements = 0;
+  std::int64_t files = 0;
+};
+
+struct FileCounts {
+  std::int64_t faults = 0;
+  std::int64_t left = 0;
+  std::int64_t doubtful = 0;
+  std::int64_t flagged = 0;  ///< statements with any finding
+};
+
+struct Totals {
+  std::int64_t lines = 0;
+  std::int64_t statements = 0;
+  std::int64_t faults = 0;
+  std::int64_t left = 0;
+  std::int64_t doubtful = 0;
+  std::map<int, std::int64_t> faultsByNumber;
+  std::map<std::string, WordCount> leftByWord;
+  std::map<Doubt, std::int64_t> doubtsByKind;
+  std::vector<FileCounts> files;
+};
+
+Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
+  Totals t;
+  for (const ReportedFile& file : files) {
+    FileCounts c;
+    std::set<std::string> words;
+    SpoolReader reader(file);
+    Finding f;
+    std::uint64_t records = 0;
+    while (reader.next(f)) {
+      ++records;
+      ++c.flagged;
+      if (f.errNo != 0) {
+        ++c.faults;
+        ++t.faultsByNumber[f.errNo];
+      }
+      if (f.leftAsWritten()) {
+        ++c.left;
+        const std::string word(f.word);
+        ++t.leftByWord[word].statements;
+        if (words.insert(word).second) ++t.leftByWord[word].files;
+      }
+      if (f.doubt != Doubt::kNone) {
+        ++c.doubtful;
+        ++t.doubtsByKind[f.doubt];
+      }
+    }
+    if (records == 0 && file.end > file.begin) readFailed = true;
+    t.lines += file.lines;
+    t.statements += file.statements;
+    t.faults += c.faults;
+    t.left += c.left;
+    t.doubtful += c.doubtful;
+    t.files.push_back(c);
+  }
+  return t;
+}
+
+// The rules of the SARIF log: the three error numbers, the doubtful operand, the statement
+// left as written.
+struct Rule {
+  const char* id;
+  const char* name;
+  const char* text;
+  const char* level;
+};
+constexpr Rule kRules[] = {
+    {"2", "CharacterConstantNotClosed", "character constant not closed", "error"},
+    {"42", "CommaExpected", "comma expected", "error"},
+    {"46", "EndOfStatementExpected", "end of statement expected", "error"},
+    {"doubtful-operand", "DoubtfulOperand",
+     "translated, but an operand that takes a value or an address holds no valid expression", "warning"},
+    {"left-as-written", "LeftAsWritten", "a statement whose first word is not translated, left as written", "note"},
+};
+
+int ruleIndex(std::string_view id) {
+  for (int k = 0; k < static_cast<int>(std::size(kRules)); ++k)
+    if (id == kRules[k].id) return k;
+  return -1;
+}
+
+void writeResult(OutputBuffer& out, bool& first, std::string_view ruleId, std::string_view message,
+                 const std::string& uri, const Finding& f, int column) {
+  out.write(first ? "\n" : ",\n");
+  first = false;
+  const int index = ruleIndex(ruleId);
+  out.write("        {\"ruleId\": ");
+  writeJsonString(out, ruleId);
+  out.write(", \"ruleIndex\": ");
+  out.writeNumber(index);
+  out.write(", \"level\": \"");
+  out.write(kRules[index].level);
+  out.write("\", \"message\": {\"text\": ");
+  writeJsonString(out, message);
+  out.write("},\n          \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": ");
+  writeJsonString(out, uri);
+  out.write("}, \"region\": {\"startLine\": ");
+  out.writeNumber(f.line);
+  out.write(", \"startColumn\": ");
+  out.writeNumber(column);
+  out.write(", \"snippet\": {\"text\": ");
+  writeJsonString(out, f.source);
+  out.write("}}}}]}");
+}
+
+void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
+  out.write("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n");
+  out.write("  \"runs\": [\n    {\n      \"tool\": {\"driver\": {\"name\": \"KESTRAVO\", \"version\": \"" KESTRAVO_VERSION "\",\n");
+  out.write("        \"rules\": [");
+  for (size_t k = 0; k < std::size(kRules); ++k) {
+    out.write(k == 0 ? "\n" : ",\n");
+    out.write("          {\"id\": ");
+    writeJsonString(out, kRules[k].id);
+    out.write(", \"name\": ");
+    writeJsonString(out, kRules[k].name);
+    out.write(", \"shortDescription\": {\"text\": ");
+    writeJsonString(out, kRules[k].text);
+    out.write("}, \"defaultConfiguration\": {\"level\": \"");
+    out.write(kRules[k].level);
+    out.write("\"}}");
+  }
+  out.write("]}},\n      \"results\": [");
+  bool first = true;
+  for (const ReportedFile& file : files) {
+    const std::string uri = uriOf(file.path);
+    SpoolReader reader(file);
+    Finding f;
+    while (reader.next(f)) {
+      if (f.errNo != 0) writeResult(out, first, std::to_string(f.errNo), errorText(f.errNo), uri, f, f.errCol);
+      if (f.doubt != Doubt::kNone) writeResult(out, first, "doubtful-operand", doubtMessage(f), uri, f, doubtColumn(f));
+      if (f.leftAsWritten()) {
+        std::string message = capitals(f.word);
+        message.append(" is not translated; the statement is left as written");
+        writeResult(out, first, "left-as-written", message, uri, f, wordColumn(f.source));
+      }
+    }
+  }
+  out.write(first ? "],\n" : "\n      ],\n");
+  out.write("      \"properties\": {\"files\": ");
+  out.writeNumber(static_cast<long long>(files.size()));
+  out.write(", \"sourceLines\": ");
+  out.writeNumber(t.lines);
+  out.write(", \"statementsTranslated\": ");
+  out.writeNumber(t.statements - t.left);
+  out.write(", \"faults\": ");
+  out.writeNumber(t.faults);
+  out.write(", \"leftAsWritten\": ");
+  out.writeNumber(t.left);
+  out.write(", \"doubtfulTranslations\": ");
+  out.writeNumber(t.doubtful);
+  out.write("}\n    }\n  ]\n}\n");
+}
+
+constexpr std::string_view kStyle = R"css(<style>
+:root { color-scheme: light dark; --bg: #fdfdfb; --fg: #1d1d1b; --muted: #55554f; --line: #c9c9c2;
+  --fault: #b3261e; --left: #0b57a4; --doubt: #8a5a00; --pane: #ffffff; --mark: #ffe08a; }
+@media (prefers-color-scheme: dark) { :root { --bg: #161614; --fg: #e8e8e2; --muted: #b5b5ad; --line: #4a4a44;
+  --fault: #ff8a80; --left: #8cc4ff; --doubt: #ffc46b; --pane: #20201d; --mark: #6b4f00; } }
+body { margin: 0; padding: 1rem 1.5rem; background: var(--bg); color: var(--fg); font: 15px/1.45 system-ui, sans-serif; }
+h1 { font-size: 1.4rem; margin: 0 0 .2rem; } h2 { font-size: 1.1rem; margin: 1.5rem 0 .5rem; }
+h3 { font-size: 1rem; margin: 1.2rem 0 .4rem; } .muted { color: var(--muted); }
+.totals { display: flex; flex-wrap: wrap; gap: .75rem; margin: .75rem 0; }
+.total { border: 1px solid var(--line); border-radius: 6px; padding: .4rem .8rem; min-width: 8rem; background: var(--pane); }
+.total b { display: block; font-size: 1.4rem; } .total.fault b { color: var(--fault); }
+.total.left b { color: var(--left); } .total.doubt b { color: var(--doubt); }
+table { border-collapse: collapse; } td, th { padding: .15rem .6rem; text-align: left; border-bottom: 1px solid var(--line); }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+th button { font: inherit; font-weight: 600; background: none; border: 0; color: inherit; cursor: pointer; padding: 0; }
+th button::after { content: " \2195"; color: var(--muted); }
+.bars { display: grid; grid-template-columns: minmax(8rem, 24rem) 1fr 4rem; gap: .15rem .6rem; align-items: center; max-width: 60rem; }
+.bar { height: .8rem; display: flex; } .bar span { display: block; height: 100%; }
+.bar .fault { background: var(--fault); } .bar .left { background: var(--left); } .bar .doubt { background: var(--doubt); }
+.path { overflow-wrap: anywhere; }
+.st { border: 1px solid var(--line); border-radius: 6px; margin: .5rem 0; padding: .3rem .6rem; background: var(--pane); }
+.st .where { font-weight: 600; } .st .kind { margin-left: .6rem; }
+.kind.fault { color: var(--fault); } .kind.left { color: var(--left); } .kind.doubt { color: var(--doubt); }
+.pair { display: grid; grid-template-columns: 1fr 1fr; gap: .6rem; }
+.pair > div { min-width: 0; } .pair .label { font-size: .8rem; color: var(--muted); }
+pre { margin: 0; padding: .3rem; overflow-x: auto; font: 13px/1.35 ui-monospace, "DejaVu Sans Mono", monospace; tab-size: 8; background: var(--bg); }
+.byte { border: 1px solid var(--muted); border-radius: 2px; font-size: .75em; padding: 0 1px; }
+.groups { display: flex; flex-wrap: wrap; gap: 0 2.5rem; align-items: flex-start; }
+.groups section { max-width: 30rem; } .groups p { margin: 0 0 .4rem; font-size: .9rem; }
+.filter { margin: .5rem 0; } [hidden] { display: none !important; }
+a { color: var(--left); }
+</style>
+)css";
+
+constexpr std::string_view kScript = R"js(<script>
+"use strict";
+// Sorting the table of files by a column, and filtering the flagged statements by kind.
+for (const button of document.querySelectorAll("#files th button")) {
+  button.addEventListener("click", () => {
+    const column = +button.dataset.column, numeric = button.dataset.numeric === "1";
+    const body = document.querySelector("#files tbody");
+    const rows = Array.from(body.rows);
+    const descending = button.dataset.order !== "desc";
+    button.dataset.order = descending ? "desc" : "asc";
+    const key = (row) => numeric ? +row.cells[column].dataset.v : row.cells[column].textContent;
+    rows.sort((a, b) => {
+      const x = key(a), y = key(b);
+      const order = x < y ? -1 : x > y ? 1 : 0;
+      return descending ? -order : order;
+    });
+    body.append(...rows);
+  });
+}
+const filter = document.getElementById("kind");
+if (filter) filter.addEventListener("change", () => {
+  const kind = filter.value;
+  for (const s of document.querySelectorAll(".st")) s.hidden = kind !== "" && !s.dataset.k.split(" ").includes(kind);
+  for (const f of document.querySelectorAll(".file")) f.hidden = !f.querySelector(".st:not([hidden])");
+});
+</script>
+)js";
+
+void writeNumberCell(OutputBuffer& out, std::int64_t n) {
+  out.write("<td class=\"n\" data-v=\"");
+  out.writeNumber(n);
+  out.write("\">");
+  out.writeNumber(n);
+  out.write("</td>");
+}
+
+void writeTotal(OutputBuffer& out, std::string_view kind, std::int64_t n, std::string_view label) {
+  out.write("<div class=\"total ");
+  out.write(kind);
+  out.write("\"><b>");
+  out.writeNumber(n);
+  out.write("</b>");
+  out.write(label);
+  out.write("</div>");
+}
+
+/// The kinds of a flagged statement, for the filter: e42, wINCLUDE, d.
+std::string kindsOf(const Finding& f) {
+  std::string kinds;
+  if (f.errNo != 0) kinds.append("e").append(std::to_string(f.errNo));
+  if (f.leftAsWritten()) kinds.append(kinds.empty() ? "w" : " w").append(capitals(f.word));
+  if (f.doubt != Doubt::kNone) kinds.append(kinds.empty() ? "d" : " d");
+  return kinds;
+}
+
+void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& file, const Finding& f) {
+  out.write("<div class=\"st\" id=\"f");
+  out.writeNumber(static_cast<long long>(fileIndex));
+  out.write("-");
+  out.writeNumber(f.line);
+  out.write("\" data-k=\"");
+  writeHtmlText(out, kindsOf(f));
+  out.write("\"><span class=\"where path\">");
+  writeHtmlText(out, file.path);
+  out.write(":");
+  out.writeNumber(f.line);
+  out.write("</span>");
+  if (f.errNo != 0) {
+    out.write("<span class=\"kind fault\">error ");
+    out.writeNumber(f.errNo);
+    out.write(": ");
+    out.write(errorText(f.errNo));
+    out.write("</span>");
+  }
+  if (f.leftAsWritten()) {
+    out.write("<span class=\"kind left\">left as written: <code>");
+    writeHtmlText(out, capitals(f.word));
+    out.write("</code> is not translated</span>");
+  }
+  if (f.doubt != Doubt::kNone) {
+    out.write("<span class=\"kind doubt\">doubtful: ");
+    writeHtmlText(out, doubtMessage(f));
+    out.write("</span>");
+  }
+  out.write("<div class=\"pair\"><div><div class=\"label\">source</div><pre>");
+  writeHtmlText(out, f.source);
+  if (f.errNo != 0) {
+    // The caret under the fault, in the statement as the console showed it.
+    out.write("\n");
+    std::string marker;
+    for (int k = 1; k < f.errCol; ++k)
+      marker += k <= static_cast<int>(f.errLine.size()) && f.errLine[static_cast<size_t>(k - 1)] == '\t' ? '\t' : ' ';
+    writeHtmlText(out, marker);
+    out.write("<span class=\"kind fault\">^ ");
+    out.writeNumber(f.errNo);
+    out.write(" ");
+    out.write(errorText(f.errNo));
+    out.write("</span>");
+  }
+  out.write("</pre></div><div><div class=\"label\">written</div><pre>");
+  std::string_view output = f.output;
+  if (output.size() >= 2 && output.substr(output.size() - 2) == "\r\n") output.remove_suffix(2);
+  writeHtmlText(out, output);
+  out.write("</pre></div></div></div>\n");
+}
+
+/// The folder of a path, "." for none.
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
+  // Per file, or per folder on a large tree: the twenty with the most flagged statements.
+  struct Bar {
+    std::string name;
+    FileCounts c;
+  };
+  std::vector<Bar> bars;
+  const bool byFolder = files.size() > 40;
+  std::map<std::string, size_t> folderIndex;
+  for (size_t k = 0; k < files.size(); ++k) {
+    const FileCounts& c = t.files[k];
+    if (c.flagged == 0) continue;
+    if (!byFolder) {
+      bars.push_back({files[k].path, c});
+      continue;
+    }
+    const std::string folder = folderOf(files[k].path);
+    const auto [at, isNew] = folderIndex.emplace(folder, bars.size());
+    if (isNew) bars.push_back({folder, {}});
+    FileCounts& sum = bars[at->second].c;
+    sum.faults += c.faults;
+    sum.left += c.left;
+    sum.doubtful += c.doubtful;
+    sum.flagged += c.flagged;
+  }
+  if (bars.empty()) return;
+  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
+    return a.c.faults + a.c.left + a.c.doubtful > b.c.faults + b.c.left + b.c.doubtful;
+  });
+  const size_t shown = std::min<size_t>(bars.size(), 20);
+  const std::int64_t most = std::max<std::int64_t>(1, bars[0].c.faults + bars[0].c.left + bars[0].c.doubtful);
+  out.write("<h2>Where the work is</h2>\n<p class=\"muted\">Findings ");
+  out.write(byFolder ? "per folder" : "per file");
+  out.write(": <span class=\"kind fault\">faults</span>, <span class=\"kind left\">left as written</span>, "
+            "<span class=\"kind doubt\">doubtful</span>");
+  if (shown < bars.size()) {
+    out.write("; the ");
+    out.writeNumber(static_cast<long long>(shown));
+    out.write(" with the most of ");
+    out.writeNumber(static_cast<long long>(bars.size()));
+  }
+  out.write(".</p>\n<div class=\"bars\">\n");
+  for (size_t k = 0; k < shown; ++k) {
+    const Bar& b = bars[k];
+    out.write("<span class=\"path\">");
+    writeHtmlText(out, b.name);
+    out.write("</span><span class=\"bar\">");
+    const std::pair<const char*, std::int64_t> parts[] = {{"fault", b.c.faults}, {"left", b.c.left}, {"doubt", b.c.doubtful}};
+    for (const auto& [kind, n] : parts) {
+      if (n == 0) continue;
+      out.write("<span class=\"");
+      out.write(kind);
+      out.write("\" style=\"width:");
+      out.writeNumber(std::max<std::int64_t>(1, n * 1000 / most) / 10);
+      out.write(".");
+      out.writeNumber(std::max<std::int64_t>(1, n * 1000 / most) % 10);
+      out.write("%\"></span>");
+    }
+    out.write("</span><span class=\"n\">");
+    out.writeNumber(b.c.faults + b.c.left + b.c.doubtful);
+    out.write("</span>\n");
+  }
+  out.write("</div>\n");
+}
+
+void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+  out.write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<title>KESTRAVO porting report</title>\n");
+  out.write(kStyle);
+  out.write("</head>\n<body>\n<main>\n<h1>Porting report</h1>\n<p class=\"muted\">KESTRAVO " KESTRAVO_VERSION
+            ": what the translation from NEC to CALM left for a person to do.</p>\n<div class=\"totals\">");
+  writeTotal(out, "", static_cast<std::int64_t>(files.size()), files.size() == 1 ? "file" : "files");
+  writeTotal(out, "", t.lines, "source lines");
+  writeTotal(out, "", t.statements - t.left, "statements translated");
+  writeTotal(out, "fault", t.faults, "faults");
+  writeTotal(out, "left", t.left, "left as written");
+  writeTotal(out, "doubt", t.doubtful, "doubtful translations");
+  out.write("</div>\n");
+
+  if (t.faults + t.left + t.doubtful == 0) out.write("<p>Nothing needs a hand: every statement was translated.</p>\n");
+  writeBars(out, files, t);
+  out.write("<div class=\"groups\">\n");
+  if (!t.faultsByNumber.empty()) {
+    out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+    for (const auto& [number, n] : t.faultsByNumber) {
+      out.write("<tr><td>");
+      out.writeNumber(number);
+      out.write("</td><td>");
+      out.write(errorText(number));
+      out.write("</td>");
+      writeNumberCell(out, n);
+      out.write("</tr>\n");
+    }
+    out.write("</tbody></table></section>\n");
+  }
+  if (!t.leftByWord.empty()) {
+    out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
+              "macros): the statements stand in the output as in the source.</p>\n"
+              "<table><thead><tr><th>first word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
+    std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
+    std::stable_sort(words.begin(), words.end(),
+                     [](const auto& a, const auto& b) { return a.second.statements > b.second.statements; });
+    for (const auto& [word, n] : words) {
+      out.write("<tr><td><code>");
+      writeHtmlText(out, word);
+      out.write("</code></td>");
+      writeNumberCell(out, n.statements);
+      writeNumberCell(out, n.files);
+      out.write("</tr>\n");
+    }
+    out.write("</tbody></table></section>\n");
+  }
+  if (!t.doubtsByKind.empty()) {
+    out.write("<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but an operand that "
+              "takes a value or an address holds no valid expression.</p>\n"
+              "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+    for (const auto& [kind, n] : t.doubtsByKind) {
+      out.write("<tr><td>");
+      writeHtmlText(out, doubtText(kind));
+      out.write("</td>");
+      writeNumberCell(out, n);
+      out.write("</tr>\n");
+    }
+    out.write("</tbody></table></section>\n");
+  }
+  out.write("</div>\n");
+
+  out.write("<h2>Files</h2>\n<table id=\"files\"><thead><tr>"
+            "<th><button type=\"button\" data-column=\"0\">file</button></th>"
+            "<th class=\"n\"><button type=\"button\" data-column=\"1\" data-numeric=\"1\">lines</button></th>"
+            "<th class=\"n\"><button type=\"button\" data-column=\"2\" data-numeric=\"1\">faults</button></th>"
+            "<th class=\"n\"><button type=\"button\" data-column=\"3\" data-numeric=\"1\">left as written</button></th>"
+            "<th class=\"n\"><button type=\"button\" data-column=\"4\" data-numeric=\"1\">doubtful</button></th>"
+            "</tr></thead><tbody>\n");
+  for (size_t k = 0; k < files.size(); ++k) {
+    const FileCounts& c = t.files[k];
+    out.write("<tr><td class=\"path\">");
+    if (c.flagged > 0) {
+      out.write("<a href=\"#f");
+      out.writeNumber(static_cast<long long>(k));
+      out.write("\">");
+      writeHtmlText(out, files[k].path);
+      out.write("</a>");
+    } else {
+      writeHtmlText(out, files[k].path);
+    }
+    out.write("</td>");
+    writeNumberCell(out, files[k].lines);
+    writeNumberCell(out, c.faults);
+    writeNumberCell(out, c.left);
+    writeNumberCell(out, c.doubtful);
+    out.write("</tr>\n");
+  }
+  out.write("</tbody></table>\n");
+
+  if (t.faults + t.left + t.doubtful > 0) {
+    out.write("<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
+              "<option value=\"\">every kind</option>");
+    for (const auto& [number, n] : t.faultsByNumber) {
+      out.write("<option value=\"e");
+      out.writeNumber(number);
+      out.write("\">error ");
+      out.writeNumber(number);
+      out.write(": ");
+      out.write(errorText(number));
+      out.write("</option>");
+    }
+    for (const auto& [word, n] : t.leftByWord) {
+      out.write("<option value=\"w");
+      writeHtmlText(out, word);
+      out.write("\">left as written: ");
+      writeHtmlText(out, word);
+      out.write("</option>");
+    }
+    if (t.doubtful > 0) out.write("<option value=\"d\">doubtful translations</option>");
+    out.write("</select></label></p>\n");
+    size_t shown = 0;
+    std::int64_t notShown = 0;
+    for (size_t k = 0; k < files.size(); ++k) {
+      if (t.files[k].flagged == 0) continue;
+      out.write("<section class=\"file\" id=\"f");
+      out.writeNumber(static_cast<long long>(k));
+      out.write("\"><h3 class=\"path\">");
+      writeHtmlText(out, files[k].path);
+      out.write("</h3>\n");
+      SpoolReader reader(files[k]);
+      Finding f;
+      size_t ofFile = 0;
+      std::int64_t left = 0;
+      while (reader.next(f)) {
+        if (shown < limits.statementsShown && ofFile < limits.statementsShownPerFile) {
+          writeStatement(out, k, files[k], f);
+          ++shown;
+          ++ofFile;
+        } else {
+          ++left;
+        }
+      }
+      if (left > 0) {
+        out.write("<p class=\"muted\">");
+        out.writeNumber(left);
+        out.write(" more flagged statements of this file are in the SARIF report.</p>\n");
+        notShown += left;
+      }
+      out.write("</section>\n");
+    }
+    if (notShown > 0) {
+      out.write("<p class=\"muted\">The page shows ");
+      out.writeNumber(static_cast<long long>(shown));
+      out.write(" flagged statements (at most ");
+      out.writeNumber(static_cast<long long>(limits.statementsShownPerFile));
+      out.write(" of a file); the SARIF report lists all.</p>\n");
+    }
+  }
+  out.write("</main>\n");
+  out.write(kScript);
+  out.write("</body>\n</html>\n");
+}
+
+/// Writes one file of the report through the writer given; empty, or the failure's message.
+template <typename Write>
+std::string writeOne(OutputFile& file, const std::string& name, Write write) {
+  if (!file.open(name)) return "cannot write report " + name + ": " + std::strerror(file.errorNumber());
+  FileSink sink(file.file());
+  OutputBuffer out(&sink);
+  write(out);
+  if (!out.flush()) return "cannot write report " + name + ": " + std::strerror(out.errorNumber() != 0 ? out.errorNumber() : EIO);
+  return {};
+}
+
+}  // namespace
+
+std::string writeReport(const std::string& baseName, const std::vector<ReportedFile>& files, const ReportLimits& limits) {
+  for (const ReportedFile& f : files)
+    if (f.spool != nullptr && f.spool->failed())
+      return "cannot keep the report's findings: " + std::string(std::strerror(f.spool->errorNumber() != 0 ? f.spool->errorNumber() : EIO));
+  bool readFailed = false;
+  const Totals totals = countAll(files, readFailed);
+  if (readFailed) return "cannot read back the report's findings";
+  OutputFile html;
+  OutputFile sarif;
+  std::string failure = writeOne(html, baseName + ".html", [&](OutputBuffer& out) { writeHtml(out, files, totals, limits); });
+  if (failure.empty())
+    failure = writeOne(sarif, baseName + ".sarif", [&](OutputBuffer& out) { writeSarif(out, files, totals); });
+  if (!failure.empty()) return failure;  // the temporaries go with the OutputFiles
+  // Both are complete: put them in place.
+  if (!html.commit()) return "cannot write report " + baseName + ".html: " + std::strerror(html.errorNumber());
+  if (!sarif.commit()) return "cannot write report " + baseName + ".sarif: " + std::strerror(sarif.errorNumber());
+  return {};
+}
+
+}  // namespace kestravo
