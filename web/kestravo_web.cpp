@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/findings.h"
 #include "driver/pass.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
@@ -29,6 +30,8 @@ class TextSink : public ByteSink {
 struct Translation {
   TextSink output;
   TextSink console;
+  TextSink findings;
+  std::string left;  ///< the statements left as written: "LINE<TAB>WORD" lines
   std::vector<std::uint32_t> lineStarts;  ///< for each source line, the output line it begins at
   std::int64_t lines = 0;
   std::int64_t errors = 0;
@@ -50,7 +53,9 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   result = Translation{};
   OutputBuffer out(&result.output);
   OutputBuffer con(&result.console);
+  OutputBuffer findings(&result.findings);
   auto st = std::make_unique<TranslatorState>();
+  st->findings = &findings;
   st->setDataSizes(noSizes == 0);
   st->outFile = &out;
   st->console = &con;
@@ -88,6 +93,16 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   con.write("\r\n");
   out.flush();
   con.flush();
+  findings.flush();
+  std::string_view records = result.findings.text;
+  Finding f;
+  while (readFinding(records, f)) {
+    if (!f.leftAsWritten()) continue;
+    result.left += std::to_string(f.line);
+    result.left += '\t';
+    result.left += f.word;
+    result.left += '\n';
+  }
   result.lines = st->lineCount;
   result.errors = st->errCount;
   return static_cast<int>(result.lines);
@@ -98,6 +113,9 @@ EMSCRIPTEN_KEEPALIVE int kestravo_output_size() { return static_cast<int>(result
 EMSCRIPTEN_KEEPALIVE const char* kestravo_console() { return result.console.text.data(); }
 EMSCRIPTEN_KEEPALIVE int kestravo_console_size() { return static_cast<int>(result.console.text.size()); }
 EMSCRIPTEN_KEEPALIVE int kestravo_errors() { return static_cast<int>(result.errors); }
+/// The statements left as written, a line each: the source line's number, a TAB, the first word.
+EMSCRIPTEN_KEEPALIVE const char* kestravo_left() { return result.left.data(); }
+EMSCRIPTEN_KEEPALIVE int kestravo_left_size() { return static_cast<int>(result.left.size()); }
 /// The output line (0-based) at which source line `line` (1-based) begins; line count + 1
 /// gives the end of the last.
 EMSCRIPTEN_KEEPALIVE int kestravo_line_start(int line) {

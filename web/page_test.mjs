@@ -172,6 +172,19 @@ const selected = await page.evaluate(() => {
 check(selected === "\tHALT X", `a fault link selects its source line: ${JSON.stringify(selected)}`);
 check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a fault link marks its result lines");
 await page.screenshot({ path: join(buildDir, "kestravo-page.png") });
+
+// Statements left as written are listed among the faults, in line order, and marked.
+await translated(() => page.fill("#source", "\tcpu\t75104\n\tNOP\n\tENDM\n"));
+const listedLeft = await page.$$eval("#faults a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
+check(JSON.stringify(listedLeft) === JSON.stringify([
+  ["Line 1, column 6: error 46: end of statement expected", "#out-1"],
+  ["Line 1: CPU is not translated; the statement is left as written", "#out-1"],
+  ["Line 3: ENDM is not translated; the statement is left as written", "#out-3"]]), `left as written: ${JSON.stringify(listedLeft)}`);
+const leftMarks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id, x.className, x.dataset.label]));
+check(leftMarks.length === 2 && leftMarks[0][1] === "fault" && leftMarks[0][2].includes("left as written: CPU") &&
+      leftMarks[1][0] === "out-3" && leftMarks[1][1] === "fault left", `left as written marks: ${JSON.stringify(leftMarks)}`);
+await page.click("#faults li:nth-child(3) a");
+check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a left statement's link marks its result lines");
 // Dark, and at 200 % zoom (half the width in CSS pixels, twice the pixels for each).
 await page.emulateMedia({ colorScheme: "dark" });
 await page.screenshot({ path: join(buildDir, "kestravo-page-dark.png") });
@@ -247,7 +260,7 @@ const markedMarkerLines = await page.$$eval("#result mark.fault",
   (m) => m.reduce((n, x) => n + (x.textContent.match(/\^ \d+\r\n/g) || []).length, 0));
 check(markedMarkerLines === markerLines, `a 20 MB source: ${markerLines - markedMarkerLines} marker lines shown outside a mark`);
 const listed = await page.$$eval("#faults li", (items) => items.length);
-check(listed === 1001 && (await page.textContent("#faults li:last-child")).includes("more faults"),
+check(listed === 1001 && (await page.textContent("#faults li:last-child")).includes("more, each marked"),
       `a 20 MB source with many faults: the first 1,000 listed and the rest counted (${listed} items)`);
 
 await browser.close();
