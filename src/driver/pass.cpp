@@ -204,7 +204,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
   // For the porting report: the statement as read, and its first doubtful expression.
   const bool reporting = st.findings != nullptr;
   char source[kReadLimit + 1];
-  size_t sourceLength = 0;
+  std::string_view sourceLine;
   DoubtNote doubt;
   const ExpressionWatch watch(reporting ? &doubt : nullptr);
   while (!in.atEnd()) {
@@ -235,11 +235,19 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     }
     size_t outStart = 0;
     if (reporting) {
-      sourceLength = static_cast<size_t>(kept);
-      std::memcpy(source, st.line.data(), sourceLength);
+      // The reader's block keeps the line as read; a line that is not there whole is copied,
+      // since its copy in `line` may be edited.
+      const size_t sourceLength = static_cast<size_t>(kept);
+      if (in.lineInBlock() != nullptr) {
+        sourceLine = std::string_view(in.lineInBlock(), sourceLength);
+      } else {
+        std::memcpy(source, st.line.data(), sourceLength);
+        sourceLine = std::string_view(source, sourceLength);
+      }
       outStart = st.outFile->buffered().size();
       st.leftAsWritten = false;
       doubt.doubt = Doubt::kNone;
+      doubt.stray = 0;
     }
     beginStatement(st);
     // The indentation: pos was set behind the blanks that the reader counted where it looked
@@ -252,7 +260,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       translateStatement(st);
     }
     writeStatementOutput(st);
-    if (reporting) recordFinding(st, doubt, std::string_view(source, sourceLength), outStart);
+    if (reporting) recordFinding(st, doubt, sourceLine, outStart);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }

@@ -438,6 +438,9 @@ pre { margin: 0; padding: .3rem; overflow-x: auto; font: 13px/1.35 ui-monospace,
 .groups { display: flex; flex-wrap: wrap; gap: 0 2.5rem; align-items: flex-start; }
 .groups section { max-width: 30rem; } .groups p { margin: 0 0 .4rem; font-size: .9rem; }
 .filter { margin: .5rem 0; } [hidden] { display: none !important; }
+/* A large report: what lies off screen is laid out only when it comes into view. */
+.file { content-visibility: auto; contain-intrinsic-size: auto 40rem; }
+#files tbody tr { content-visibility: auto; contain-intrinsic-size: auto 1.6rem; }
 a { color: var(--left); }
 </style>
 )css";
@@ -452,13 +455,14 @@ for (const button of document.querySelectorAll("#files th button")) {
     const rows = Array.from(body.rows);
     const descending = button.dataset.order !== "desc";
     button.dataset.order = descending ? "desc" : "asc";
-    const key = (row) => numeric ? +row.cells[column].dataset.v : row.cells[column].textContent;
-    rows.sort((a, b) => {
-      const x = key(a), y = key(b);
-      const order = x < y ? -1 : x > y ? 1 : 0;
+    const keyed = rows.map((row) => [numeric ? +row.cells[column].dataset.v : row.cells[column].textContent, row]);
+    keyed.sort((a, b) => {
+      const order = a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0;
       return descending ? -order : order;
     });
-    body.append(...rows);
+    const sorted = document.createDocumentFragment();
+    for (const [, row] of keyed) sorted.append(row);
+    body.replaceChildren(sorted);
   });
 }
 const filter = document.getElementById("kind");

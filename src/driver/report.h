@@ -49,8 +49,8 @@ struct ReportedFile {
 
 /// What the report shows of each file's flagged statements at most; all are in the SARIF.
 struct ReportLimits {
-  std::size_t statementsShown = 3000;      ///< in the page, over all files
-  std::size_t statementsShownPerFile = 200;
+  std::size_t statementsShown = 2000;      ///< in the page, over all files
+  std::size_t statementsShownPerFile = 100;
 };
 
 /// The name of the report's two files without their extensions: NAME of --report NAME, with a

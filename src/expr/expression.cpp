@@ -32,13 +32,20 @@ bool isBaseDigit(char c, int base) {
 }
 
 /// What a byte starts in the walk. A byte that starts nothing is passed over, even before
-/// a quote: only a capital letter can be a radix.
-enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital };
+/// a quote: only a capital letter can be a radix. A stray byte, which no expression holds
+/// outside a character constant (such as "#", "@" or a backtick), is passed over too, and
+/// noted for the porting report when it watches.
+enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital, kStray };
+
+thread_local DoubtNote* watched = nullptr;
 
 struct Tables {
   unsigned char steps[256] = {};
   unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
   constexpr Tables() {
+    for (int c = 0; c < 256; ++c) steps[c] = kStray;
+    for (char c : std::string_view("?_.+-*/() \t")) steps[static_cast<unsigned char>(c)] = kPass;
+    for (int c = 'a'; c <= 'z'; ++c) steps[c] = kPass;
     for (int c = '0'; c <= '9'; ++c) steps[c] = kDigit;
     steps[static_cast<unsigned char>('\'')] = kQuote;
     steps[static_cast<unsigned char>('$')] = kDollar;
@@ -72,6 +79,10 @@ class Walk {
           break;
         case kDollar:
           i = locationCounter(i, at(t_, i + 1));
+          break;
+        case kStray:
+          if (watched != nullptr && watched->stray == 0) watched->stray = c;
+          ++i;
           break;
         default: {  // a capital letter
           // A letter and a word character begin a word that is passed over whole (operators
@@ -216,71 +227,27 @@ class Walk {
 
 }  // namespace
 
-namespace {
-
-thread_local DoubtNote* watched = nullptr;
-
-bool isRadixLetter(char c) {
-  const char u = upperCased(c);
-  return u == 'H' || u == 'X' || u == 'D' || u == 'O' || u == 'Q' || u == 'B';
-}
-
-/// The bytes an expression holds outside character constants, besides the quote.
-struct ExpressionBytes {
-  bool allowed[256] = {};
-  constexpr ExpressionBytes() {
-    for (int c = 'A'; c <= 'Z'; ++c) allowed[c] = allowed[c - 'A' + 'a'] = true;
-    for (int c = '0'; c <= '9'; ++c) allowed[c] = true;
-    for (char c : std::string_view("?_$.+-*/() \t")) allowed[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr ExpressionBytes kExpressionBytes;
-
-}  // namespace
-
-Doubt doubtAbout(std::string_view e, char& stray) {
-  const size_t first = e.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return Doubt::kEmpty;
-  for (size_t k = first; k < e.size(); ++k) {
-    const char c = e[k];
-    if (c == '\'') {
-      // A quoted radix (H'1F) belongs to its number; else a character constant: one byte
-      // between quotes, a quote itself doubled.
-      if (k > 0 && isRadixLetter(e[k - 1]) && (k < 2 || !inClass(e[k - 2], kIdentByte))) continue;
-      if (e.substr(k, 4) == "''''") {
-        k += 3;
-        continue;
-      }
-      if (k + 2 < e.size() && e[k + 2] == '\'') {
-        k += 2;
-        continue;
-      }
-    } else if (kExpressionBytes.allowed[static_cast<unsigned char>(c)]) {
-      continue;
-    }
-    stray = c;
-    return c == '#' ? Doubt::kImmediateSign : c == '@' ? Doubt::kAtSign : Doubt::kStrayByte;
-  }
-  return Doubt::kNone;
-}
-
 void watchExpressions(DoubtNote* note) { watched = note; }
 
-void noteExpression(const Text& text, int from) {
-  if (watched == nullptr || watched->doubt != Doubt::kNone) return;
-  const std::string_view part = from <= text.length() ? text.view().substr(static_cast<size_t>(from - 1)) : "";
-  char stray = 0;
-  const Doubt doubt = doubtAbout(part, stray);
-  if (doubt == Doubt::kNone) return;
-  watched->doubt = doubt;
-  watched->stray = stray;
-  watched->expression.assign(part);
+void noteMissingExpression() {
+  if (watched != nullptr && watched->doubt == Doubt::kNone) {
+    watched->doubt = Doubt::kEmpty;
+    watched->expression.clear();
+  }
 }
 
 void rewriteExpression(Text& text, int from) {
-  if (watched != nullptr) noteExpression(text, from);
-  if (from > text.length()) return;
+  if (from > text.length()) {
+    noteMissingExpression();
+    return;
+  }
   Walk(text).run(from);
+  if (watched != nullptr && watched->stray != 0 && watched->doubt == Doubt::kNone) {
+    // The expression as rewritten: what stands in the output.
+    const char c = watched->stray;
+    watched->doubt = c == '#' ? Doubt::kImmediateSign : c == '@' ? Doubt::kAtSign : Doubt::kStrayByte;
+    watched->expression.assign(text.view().substr(static_cast<size_t>(from - 1)));
+  }
 }
 
 }  // namespace kestravo

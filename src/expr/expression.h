@@ -20,22 +20,18 @@ enum class Doubt : unsigned char {
 /// The first doubtful expression of a statement, for the porting report.
 struct DoubtNote {
   Doubt doubt = Doubt::kNone;
-  char stray = 0;   ///< the byte, for kStrayByte
-  Text expression;  ///< the expression as taken (upper-cased as the operand was)
+  char stray = 0;   ///< the first stray byte of the statement; 0: none
+  Text expression;  ///< the expression as it stands in the output
 };
 
-/// The doubt about an expression in NEC notation; kNone for a valid one: names, numbers
-/// (with a suffix or a quoted radix), character constants, $, the operators and their words,
-/// parentheses, points and blanks. stray receives the byte for the other kinds.
-Doubt doubtAbout(std::string_view expression, char& stray);
-
-/// While note is set, on this thread, every expression that rewriteExpression converts is
-/// checked, and the first doubtful one is noted there (the pass clears it for each
-/// statement). Null stops the checks: they cost nothing then.
+/// While note is set, on this thread, rewriteExpression notes there the first expression of a
+/// statement that is empty or holds a stray byte (the pass clears the note for each
+/// statement). A valid expression holds names, numbers (with a suffix or a quoted radix),
+/// character constants, $, the operators and their words, parentheses, points and blanks.
 void watchExpressions(DoubtNote* note);
 
-/// Checks the part of text from `from` on as rewriteExpression does, for an operand that takes
-/// a value but is given up before it is converted (an empty branch target).
-void noteExpression(const Text& text, int from = 1);
+/// Notes an operand that takes a value but has none, given up before it is converted (an
+/// empty branch target), as rewriteExpression notes an empty expression.
+void noteMissingExpression();
 
 }  // namespace kestravo
