@@ -222,7 +222,7 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   st.lineCount = 0;
   st.errCount = 0;
   st.statementCount = 0;
-  st.findings = worker.spool ? &worker.spool->buffer() : nullptr;
+  st.findings = worker.spool && !worker.spool->failed() ? &worker.spool->buffer() : nullptr;
   const std::uint64_t findingsBegin = worker.spool ? worker.spool->mark() : 0;
   st.progressCount = 0;
   st.consoleAtLineStart = true;

@@ -255,7 +255,8 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   std::unique_ptr<FindingSpool> spool;
   if (!cl.reportName.empty()) {
     spool = std::make_unique<FindingSpool>();
-    st.findings = &spool->buffer();
+    // Without its temporary file nothing is recorded, and the report says why at the end.
+    if (!spool->failed()) st.findings = &spool->buffer();
   }
   const std::string outDescription = run->outIsStandard ? "standard output" : run->outName;
   FileSource source(run->inFile);

@@ -20,7 +20,8 @@ class FindingSpool {
   FindingSpool(const FindingSpool&) = delete;
   FindingSpool& operator=(const FindingSpool&) = delete;
 
-  /// The buffer a pass writes its records into (TranslatorState::findings).
+  /// The buffer a pass writes its records into (TranslatorState::findings); only when the
+  /// spool has not failed: without its file the buffer has no room behind it.
   OutputBuffer& buffer() { return *buffer_; }
   /// Hands what is buffered to the file; the offset of its end.
   std::uint64_t mark();
