@@ -36,7 +36,7 @@ TEST(Findings, WhatNeedsAPersonsHand) {
   const std::string e = std::to_string(empty), h = std::to_string(hash), a = std::to_string(at),
                     s = std::to_string(stray);
   struct Case {
-    const char* source;
+    std::string source;
     std::vector<std::string> findings;
   } cases[] = {
       // Clean statements, labels alone, comments and empty lines are not flagged.
@@ -53,6 +53,8 @@ TEST(Findings, WhatNeedsAPersonsHand) {
        {"1 doubt " + e + " []", "2 doubt " + h + " [#]", "3 doubt " + a + " [@HL+]", "4 doubt " + s + " [1`]",
         "5 doubt " + e + " []", "6 doubt " + e + " []", "7 doubt " + e + " []", "8 doubt " + e + " []",
         "9 doubt " + e + " []"}},
+      // A NUL byte is a stray byte too.
+      {std::string("\tMOV\tA,#1\0\r\n", 10), {"1 doubt " + s + std::string(" [1\0]", 5)}},
       // A fault hides a doubt: the fault is what to mend.
       {"\tMOV\tA#\r\n", {"1 fault 42@8"}},
       // Two bit forms in one: the address keeps the "@H+".

@@ -247,7 +247,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       outStart = st.outFile->buffered().size();
       st.leftAsWritten = false;
       doubt.doubt = Doubt::kNone;
-      doubt.stray = 0;
+      doubt.strayFound = false;
     }
     beginStatement(st);
     // The indentation: pos was set behind the blanks that the reader counted where it looked

@@ -81,7 +81,10 @@ class Walk {
           i = locationCounter(i, at(t_, i + 1));
           break;
         case kStray:
-          if (watched != nullptr && watched->stray == 0) watched->stray = c;
+          if (watched != nullptr && !watched->strayFound) {
+            watched->strayFound = true;
+            watched->stray = c;
+          }
           ++i;
           break;
         default: {  // a capital letter
@@ -242,7 +245,7 @@ void rewriteExpression(Text& text, int from) {
     return;
   }
   Walk(text).run(from);
-  if (watched != nullptr && watched->stray != 0 && watched->doubt == Doubt::kNone) {
+  if (watched != nullptr && watched->strayFound && watched->doubt == Doubt::kNone) {
     // The expression as rewritten: what stands in the output.
     const char c = watched->stray;
     watched->doubt = c == '#' ? Doubt::kImmediateSign : c == '@' ? Doubt::kAtSign : Doubt::kStrayByte;

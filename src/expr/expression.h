@@ -20,7 +20,8 @@ enum class Doubt : unsigned char {
 /// The first doubtful expression of a statement, for the porting report.
 struct DoubtNote {
   Doubt doubt = Doubt::kNone;
-  char stray = 0;   ///< the first stray byte of the statement; 0: none
+  bool strayFound = false;  ///< a stray byte was passed over in the statement
+  char stray = 0;           ///< the first one
   Text expression;  ///< the expression as it stands in the output
 };
 
