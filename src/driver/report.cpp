@@ -535,10 +535,7 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
   if (f.errNo != 0) {
     // The caret under the fault, in the statement as the console showed it.
     out.write("\n");
-    std::string marker;
-    for (int k = 1; k < f.errCol; ++k)
-      marker += k <= static_cast<int>(f.errLine.size()) && f.errLine[static_cast<size_t>(k - 1)] == '\t' ? '\t' : ' ';
-    writeHtmlText(out, marker);
+    writeMarker(out, f.errLine, f.errCol);  // TABs and blanks only: nothing to escape
     out.write("<span class=\"kind fault\">^ ");
     out.writeNumber(f.errNo);
     out.write(" ");
