@@ -2,10 +2,13 @@
 // file, with a realistic mix of every statement kind: instructions of every row of the
 // mnemonic table with varied operands, labels, equates, segments, DB lists with strings,
 // comments, blank lines, some lower case, CR LF line ends.
-//   kestravo_make_corpus [LINES [FILE [varied]]]
+//   kestravo_make_corpus [LINES [FILE [varied|real]]]
 // "varied" makes the same statements look as hand-written sources do: every letter in a
 // random case, runs of blanks and TABs of varied lengths, a comment on about a third of the
-// lines, and 1 to 2 % faulty statements.
+// lines, and 1 to 2 % faulty statements. "real" writes short lines as people write real
+// sources: about 19 bytes a line, 6 % empty lines, 6 % comment lines, a short comment on a
+// third of the statements, whole statements in small letters on about 29 % of the lines,
+// runs of blanks and TABs of every length between the fields, and a few faulty statements.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -119,6 +122,47 @@ void vary(std::string& line, std::mt19937& random) {
   line = varied;
 }
 
+/// A separator of the kind people type: mostly one TAB or a few blanks, now and then a long run.
+std::string separator(std::mt19937& random) {
+  const unsigned kind = random() % 10;
+  if (kind < 5) return "\t";
+  if (kind < 7) return std::string(1 + random() % 3, ' ');
+  std::string run;
+  for (unsigned n = 1 + random() % 12; n > 0; --n) run += random() % 2 ? ' ' : '\t';
+  return run;
+}
+
+/// One line of the real-style corpus (no line end).
+std::string realLine(std::mt19937& random, long k) {
+  static const char* const kShortComments[] = {"; x",    ";inc",  "; next row", "; carry", ";loop",
+                                               "; ok",   "; wait", "; save the pointer", "; keep the carry"};
+  const unsigned pick = random() % 100;
+  if (pick < 6) return "";
+  if (pick < 12) return std::string(random() % 2 ? "; " : ";") + (kShortComments[random() % std::size(kShortComments)] + 2);
+  std::string line;
+  if (random() % 1000 < 5) {
+    line = kFaulty[random() % std::size(kFaulty)];
+  } else if (pick < 16) {
+    line.append("L").append(std::to_string(k % 9973)).append(":");
+  } else if (pick < 19) {
+    line.append("C").append(std::to_string(k % 97)).append(separator(random)).append("EQU");
+    line.append(separator(random)).append(std::to_string(random() % 16)).append("H");
+  } else {
+    // A statement of the table with its fields apart as typed: the TABs replaced by separators;
+    // now and then a label in front.
+    const std::string statement = kStatements[random() % std::size(kStatements)];
+    if (random() % 100 < 15) line.append(random() % 2 ? "LP" : "NEXT").append(std::to_string(k % 89)).append(":");
+    const size_t operand = statement.find('\t', 1);
+    line.append(separator(random)).append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
+    if (operand != std::string::npos) line.append(separator(random)).append(statement, operand + 1);
+  }
+  if (random() % 100 < 29)
+    for (char& c : line)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (random() % 100 < 38) line.append(separator(random)).append(kShortComments[random() % std::size(kShortComments)]);
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,12 +170,22 @@ int main(int argc, char** argv) {
   std::FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
   if (!out) return 1;
   const bool varied = argc > 3 && std::string(argv[3]) == "varied";
+  const bool real = argc > 3 && std::string(argv[3]) == "real";
   std::mt19937 random(75);
   std::mt19937 variation(57);
   std::string text;
   std::string line;
   for (long k = 0; k < lines; ++k) {
     const size_t lineStart = text.size();
+    if (real) {
+      text += realLine(random, k);
+      text += "\r\n";
+      if (text.size() > (1 << 16)) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        text.clear();
+      }
+      continue;
+    }
     const unsigned pick = random() % 100;
     if (pick < 4) {
       text += "";

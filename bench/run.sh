@@ -15,7 +15,8 @@
 #
 # Comparisons: the plain corpus (every statement kind in random order) with all threads and
 # with one; the varied corpus (the same statements in random letter case, with runs of
-# blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); a tree of
+# blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); the
+# real-style corpus (short lines as people write them, 18.5 bytes a line); a tree of
 # 400 files holding the plain corpus, translated in one call with -o, against one `sed ''`
 # over the same files; with a baseline, one thread (by wall time, and by processor time with
 # bench/cpu_ratio.sh) and a 200-line file against it; and the
@@ -52,6 +53,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$OLDPWD/build/kestravo_make_corpus" "$lines" plain.inp
 "$OLDPWD/build/kestravo_make_corpus" "$lines" varied.inp varied
+"$OLDPWD/build/kestravo_make_corpus" "$lines" real.inp real
 mkdir tree
 # 400 files in 8 folders, the plain corpus cut at line ends.
 split -n l/400 -d -a 3 --additional-suffix=.asm plain.inp tree/part
@@ -61,7 +63,8 @@ for f in tree/part*.asm; do
   mv "$f" "tree/d$((10#${n%.asm} % 8))/"
 done
 head -n 200 plain.inp > small.inp
-echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes;" \
+echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes," \
+  "real-style $(stat -c %s real.inp) bytes;" \
   "tree of $(find tree -type f | wc -l) files; $rounds rounds; $jobs threads"
 
 
@@ -126,6 +129,7 @@ if command -v valgrind > /dev/null; then
   echo "|---|---|---|---|"
   counted plain plain.inp
   counted varied varied.inp
+  counted real real.inp
   echo
   echo "counted the same way on 100,000 lines of one statement each, kestravo on one thread:"
   echo "| statement | instructions / line | mispredicted branches / line |"
@@ -146,11 +150,12 @@ fi
 echo "median wall time, median round ratio against the last line, command:"
 compare "plain corpus" "$k plain.inp k.out -j $jobs" "$k plain.inp k.out -j 1" "cat plain.inp > c.out" "sed '' plain.inp > s.out"
 compare "varied corpus" "$k varied.inp k.out -j $jobs" "$k varied.inp k.out -j 1" "sed '' varied.inp > s.out"
+compare "real-style corpus (short lines)" "$k real.inp k.out -j $jobs" "$k real.inp k.out -j 1" "sed '' real.inp > s.out"
 compare "tree of 400 files" "$k -o out tree -j $jobs" "sed '' tree/*/*.asm > s.out"
 if [[ -n "$baseline" ]]; then
   compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out"
   echo "one thread against the baseline, processor time (bench/cpu_ratio.sh):"
-  for corpus in plain.inp varied.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
+  for corpus in plain.inp varied.inp real.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
   compare "a 200-line file, 100 runs, against the baseline" \
     "for x in {1..100}; do $k small.inp k.out; done" "for x in {1..100}; do $baseline small.inp b.out; done"
 fi
