@@ -10,6 +10,8 @@
 // and every row of a table headed "| NEC | CALM |": the statement in the first column and the
 // lines (split at <br>) that the program writes for it, runs of blanks and TABs taken as one
 // blank. A fenced block with any other tag, or none, fails: say what it is.
+// In running text: "`STATEMENT` gives `LINE`" where the statement holds a blank (the rest are
+// names and switches), LINE the first line written for it, to the byte.
 // In the manual page: a statement in bold, a line "becomes", and what the program writes for
 // it in bold on the next line.
 
@@ -209,9 +211,34 @@ TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
   EXPECT_EQ(examples, 3);
 }
 
+/// The "`STATEMENT` gives `LINE`" examples of a document's running text.
+void checkInlineExamples(const fs::path& doc, int& examples) {
+  // Line breaks and the indentation behind them read as one blank, as a reader reads them.
+  std::string text;
+  for (const std::string& line : linesOf(readAll(doc))) {
+    const size_t first = line.find_first_not_of(' ');
+    text += (first == std::string::npos ? std::string() : line.substr(first)) + " ";
+  }
+  const std::string gives = "` gives `";
+  for (size_t at = text.find(gives); at != std::string::npos; at = text.find(gives, at + 1)) {
+    const size_t open = text.rfind('`', at - 1);
+    const size_t close = text.find('`', at + gives.size());
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string statement = text.substr(open + 1, at - open - 1);
+    const std::string expected = text.substr(at + gives.size(), close - at - gives.size());
+    if (statement.find(' ') == std::string::npos || statement[0] == '-') continue;
+    const PassOutput out = translateText(statement + "\r\n");
+    EXPECT_EQ(out.file.substr(0, out.file.find('\r')), expected) << doc.filename().string() << ": " << statement;
+    ++examples;
+  }
+}
+
 TEST(Documents, EveryExampleIsWhatTheProgramWrites) {
   int examples = 0;
   for (const fs::path& doc : documents()) checkDocument(doc, examples);
+  int inlineExamples = 0;
+  for (const fs::path& doc : documents()) checkInlineExamples(doc, inlineExamples);
+  EXPECT_GE(inlineExamples, 3);  // the shifted columns, the upper-cased operand, the empty branch target
   // The README's example, the table of forms, the fault, the tree's console, the recipe.
   EXPECT_GT(examples, 50);
 }
