@@ -35,12 +35,12 @@ class NullBuffer : public std::streambuf {
 };
 
 /// Allocations made by one pass over `lines` copies of a mixed block of statements.
-long long allocationsForPass(int blocks, bool echo) {
+long long allocationsForPass(int blocks, bool echo, bool report = false) {
   std::string input;
   const char* block =
       "START:\tMOV\tA,@HL+\t; step\r\n\tDB\t1,'AB',2 ; data\r\nX EQU HIGH TABLE + LOW 0FFH\r\n"
       "CODE CSEG 100H\r\n\tMOV\tA\r\n\tSET1\tCY\r\n\tBR\t!LOOP\r\n\tSEL\tMB3\r\n\tMOVT\tXA,@PCDE\r\n"
-      "\tEND\t'\r\n\tDB\t'IT''S'\r\n";
+      "\tEND\t'\r\n\tDB\t'IT''S'\r\n\tinclude\tports\r\n\tBR\t$\r\n\tMOV\tA,#1`\r\n";
   for (int k = 0; k < blocks; ++k) input += block;
   MemorySource in(input);
   NullBuffer sink;
@@ -49,7 +49,9 @@ long long allocationsForPass(int blocks, bool echo) {
   auto reader = std::make_unique<LineReader>(in);
   auto file = std::make_unique<OutputBuffer>(&out);
   auto console = std::make_unique<OutputBuffer>(&out);
+  auto findings = std::make_unique<OutputBuffer>(&out);
   auto st = std::make_unique<TranslatorState>();
+  if (report) st->findings = findings.get();  // the porting report's records
   st->outFile = file.get();
   st->console = console.get();
   st->setDataSizes(true);
@@ -58,6 +60,7 @@ long long allocationsForPass(int blocks, bool echo) {
   translateFile(*st, *reader);
   file->flush();
   console->flush();
+  findings->flush();
   return allocations - before;
 }
 
@@ -66,6 +69,8 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
     EXPECT_EQ(allocationsForPass(10, echo), 0);
     EXPECT_EQ(allocationsForPass(20000, echo), 0);
   }
+  // With the porting report's records: faults, words left as written, doubtful operands.
+  EXPECT_EQ(allocationsForPass(20000, false, true), 0);
 }
 
 }  // namespace
