@@ -183,7 +183,9 @@ std::string checkParallelEqualsSerial(std::string_view input) {
     PassOptions options;
     size_t target;
     size_t output;
-  } const settings[] = {{{true, false, true}, 1, 0}, {{false, true, true}, 37, 200}, {{true, false, false}, 300, 1 << 16}};
+  } const settings[] = {{{true, false, true, true, true}, 1, 0},
+                        {{false, true, true}, 37, 200},
+                        {{true, false, false, true, true}, 300, 1 << 16}};
   for (const Setting& s : settings) {
     ParallelSettings parallel;
     parallel.workers = 0;
@@ -201,11 +203,13 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   return {};
 }
 
-/// The product's core gives what the reference core gives, under every set of /N, /D and /L.
+/// The product's core gives what the reference core gives, under every set of /N, /D and /L,
+/// the porting report's records included.
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
   for (int set = 0; set < 8; ++set) {
-    const PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
+    PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
+    options.report = true;  // the porting report's records too
     const PassOutput core = translateTextWith(text, options);
     const PassOutput reference = translateWithReference(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +

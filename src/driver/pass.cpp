@@ -248,6 +248,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       st.leftAsWritten = false;
       doubt.doubt = Doubt::kNone;
       doubt.strayFound = false;
+      doubt.stray = 0;
     }
     beginStatement(st);
     // The indentation: pos was set behind the blanks that the reader counted where it looked

@@ -152,8 +152,11 @@ void translateInstruction(TranslatorState& st) {
   skipBlanks(st);
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();
-  if (key == 0) return;
-  if (const Action action = kRowsByKey.find(key)) action(st, sourceLength);
+  const Action action = key != 0 ? kRowsByKey.find(key) : nullptr;
+  if (action != nullptr)
+    action(st, sourceLength);
+  else
+    st.leftAsWritten = true;
 }
 
 }  // namespace kestravo::reference

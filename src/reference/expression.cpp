@@ -29,6 +29,16 @@ bool isBaseDigit(char c, int base) {
   }
 }
 
+thread_local ExpressionNote* watched = nullptr;
+
+/// A byte that no expression holds outside a character constant.
+bool isStray(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c)) return false;
+  for (char allowed : std::string_view("?_.+-*/() \t$'"))
+    if (c == allowed) return false;
+  return true;
+}
+
 /// One left-to-right walk over the text; i is the next position to examine.
 class Walk {
  public:
@@ -40,6 +50,10 @@ class Walk {
       const int start = i;
       const char c = t_.at(start);
       const char follower = at(t_, start + 1);
+      if (watched != nullptr && !watched->strayFound && isStray(c)) {
+        watched->strayFound = true;
+        watched->stray = c;
+      }
       if (isDigit(c))
         i = number(start);
       else if (c == '\'')
@@ -186,9 +200,28 @@ class Walk {
 
 }  // namespace
 
+void watchExpressions(ExpressionNote* note) { watched = note; }
+
+void noteMissingExpression() {
+  if (watched != nullptr && watched->doubt == kestravo::Doubt::kNone) {
+    watched->doubt = kestravo::Doubt::kEmpty;
+    watched->expression.clear();
+  }
+}
+
 void rewriteExpression(Text& text, int from) {
-  if (from > text.length()) return;
+  if (from > text.length()) {
+    noteMissingExpression();
+    return;
+  }
   Walk(text).run(from);
+  if (watched != nullptr && watched->strayFound && watched->doubt == kestravo::Doubt::kNone) {
+    const char c = watched->stray;
+    watched->doubt = c == '#'   ? kestravo::Doubt::kImmediateSign
+                     : c == '@' ? kestravo::Doubt::kAtSign
+                                : kestravo::Doubt::kStrayByte;
+    watched->expression = std::string(text.view().substr(static_cast<size_t>(from - 1)));
+  }
 }
 
 }  // namespace kestravo::reference

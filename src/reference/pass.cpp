@@ -1,5 +1,8 @@
 #include "reference/pass.h"
 
+#include <string>
+
+#include "driver/findings.h"
 #include "reference/report.h"
 #include "reference/expression.h"
 #include "reference/dispatch.h"
@@ -121,12 +124,45 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   return translateLines(st, in);
 }
 
+namespace {
+
+/// The porting report's record of the statement just written, when it needs a hand.
+void recordFinding(TranslatorState& st, const ExpressionNote& note, const std::string& source, size_t outStart) {
+  const bool doubtful = note.doubt != kestravo::Doubt::kNone && st.errCol == 0;
+  if (st.errCol == 0 && !st.leftAsWritten && !doubtful) return;
+  kestravo::Finding f;
+  f.line = st.lineCount;
+  if (st.errCol > 0) {
+    f.errNo = st.errNo;
+    f.errCol = st.errCol;
+    f.errLine = st.errLine.view();
+  }
+  if (doubtful) {
+    f.doubt = note.doubt;
+    f.stray = note.stray;
+    f.expression = note.expression;
+  }
+  if (st.leftAsWritten) f.word = st.ident.view();
+  f.source = source;
+  f.output = st.outFile->buffered().substr(outStart);
+  kestravo::writeFinding(*st.findings, f);
+}
+
+}  // namespace
+
 PassResult translateLines(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
+  ExpressionNote note;
+  std::string source;
+  watchExpressions(st.findings != nullptr ? &note : nullptr);
+  struct Unwatch {
+    ~Unwatch() { watchExpressions(nullptr); }
+  } unwatch;
   while (!in.atEnd()) {
     if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
+    if (st.findings != nullptr && !st.findings->reserve(kestravo::kFindingRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
@@ -147,10 +183,18 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       }
       st.progressCount = 0;
     }
+    size_t outStart = 0;
+    if (st.findings != nullptr) {
+      source.assign(st.line.data(), static_cast<size_t>(kept));
+      outStart = st.outFile->buffered().size();
+      st.leftAsWritten = false;
+      note = ExpressionNote{};
+    }
     skipBlanks(st);
     st.copyLine = true;
     if (!atStatementEnd(st)) translateStatement(st);
     writeStatementOutput(st);
+    if (st.findings != nullptr) recordFinding(st, note, source, outStart);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }

@@ -8,6 +8,7 @@ void rewriteTransferTarget(TranslatorState& st, std::string_view targetPrefix) {
   const int start = st.pos;
   takeOperand(st);
   Text& target = st.operand;
+  if (target.empty()) noteMissingExpression();
   if (!target.empty()) {
     if (target.at(1) == '$' || target.at(1) == '!') {
       // The $ or ! gives way to the lead, and the expression behind it is rewritten.

@@ -60,6 +60,10 @@ struct alignas(128) TranslatorState {
   bool consoleOpensWithNewLine = false;
   bool progressStars = true;  ///< a star every 100 lines (unless echoSource)
   bool copyLine = true;
+  /// For the porting report: where its records go (null: none asked for), and whether the
+  /// statement's first word has no row, so that it is left as written.
+  OutputBuffer* findings = nullptr;
+  bool leftAsWritten = false;
   bool echoSource = false;
   bool abortRun = false;
   char ch = 0;

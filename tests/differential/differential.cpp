@@ -1,6 +1,6 @@
 // The product's core against the reference core, byte for byte: random sources of every kind
 // through both, under every set of switches, comparing the output file, the console, the
-// line and error counts and the result of the pass. /E changes only the exit status, which
+// line and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which
 // follows from the error count, so the sets are those of /N, /D and /L, with and without the
 // progress stars (a batch shows none); every fourth source goes through the product's
 // parallel pass too (chunks translated on two threads), against the same reference.
@@ -90,6 +90,7 @@ int run(long long leastLines, unsigned seed) {
       options.echo = (set & 2) != 0;
       options.located = (set & 4) != 0;
       options.stars = (set & 8) == 0;
+      options.report = true;  // the porting report's records are compared too
       const PassOutput reference = translateWithReference(input, options);
       PassOutput core = translateTextWith(input, options);
       std::string difference = passDifference(core, reference);
