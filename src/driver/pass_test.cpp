@@ -110,6 +110,32 @@ TEST(Pass, LineLengthLimits) {
   EXPECT_EQ(translateText(comment(300) + "\r\nNEXT:\r\n").file, comment(254) + "\r\nNEXT:\r\n");
 }
 
+// Runs of blanks and the fields behind them where the statement ends, at and around the 254
+// bytes that are kept: a run measured a byte too far, or a field cut a byte short, shows in
+// the output, the console or the report's records, against the reference.
+TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
+  PassOptions options;
+  options.report = true;
+  options.located = true;
+  const std::string heads[] = {"\tMOV\tA,", "X EQU ", "L: DB ", "\tBR\t", "\tSET1\t", "\tcpu\t", "\tMOV\tA,#"};
+  const std::string tails[] = {"", "1", "@HL", ";c", "'", "X;", "1 2", "`"};
+  for (const std::string& head : heads) {
+    for (const std::string& tail : tails) {
+      for (size_t blanks = 1; blanks <= 20; ++blanks) {
+        for (size_t length = 236; length <= 258; ++length) {
+          // head, filler, a run of blanks and TABs, the tail: `length` bytes in all.
+          const std::string run = std::string(blanks / 2, ' ') + std::string(blanks - blanks / 2, '\t');
+          if (head.size() + run.size() + tail.size() >= length) continue;
+          const std::string filler(length - head.size() - run.size() - tail.size(), 'Q');
+          const std::string source = head + filler + run + tail + "\r\n" + "\t" + run + "NOP" + run + "\r\n";
+          const std::string difference = passDifference(translateTextWith(source, options), translateWithReference(source, options));
+          ASSERT_EQ(difference, "") << "length " << length << ", " << blanks << " blanks: " << source;
+        }
+      }
+    }
+  }
+}
+
 TEST(Pass, ProgressStarsAndReports) {
   // 250 lines whose only fault is line 150.
   std::string input;
