@@ -15,3 +15,16 @@ cpuSeconds() {
   awk 'function s(t, p) { split(t, p, /[ms]/); return p[1] * 60 + p[2] }
        NR == 2 { a = s($1) + s($2) } NR == 4 { printf "%.3f\n", s($1) + s($2) - a }' "$file"
 }
+
+# makeTree FOLDER CORPUS FILES: the corpus cut at line ends into FILES files (FOLDER/dN/partNNNN.asm)
+# in 8 folders, as the benchmark's trees are made.
+makeTree() {
+  local f n
+  mkdir "$1"
+  split -n "l/$3" -d -a 4 --additional-suffix=.asm "$2" "$1/part"
+  for f in "$1"/part*.asm; do
+    n=${f#"$1"/part}
+    mkdir -p "$1/d$((10#${n%.asm} % 8))"
+    mv "$f" "$1/d$((10#${n%.asm} % 8))/"
+  done
+}

@@ -20,19 +20,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$root/build/kestravo_make_corpus" "$lines" plain.inp
 "$root/build/kestravo_make_corpus" "$lines" varied.inp varied
-# tree NAME CORPUS FILES: the corpus cut at line ends into FILES files in 8 folders.
-tree() {
-  mkdir "$1"
-  split -n "l/$3" -d -a 4 --additional-suffix=.asm "$2" "$1/part"
-  for f in "$1"/part*.asm; do
-    n=${f#"$1"/part}
-    mkdir -p "$1/d$((10#${n%.asm} % 8))"
-    mv "$f" "$1/d$((10#${n%.asm} % 8))/"
-  done
-}
-tree plain plain.inp 400
-tree varied varied.inp 400
-tree many varied.inp 6000
+makeTree plain plain.inp 400
+makeTree varied varied.inp 400
+makeTree many varied.inp 6000
 
 # run ARGS...: "WALL CPU" seconds of one run of kestravo on a fresh output folder.
 run() {

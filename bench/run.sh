@@ -54,14 +54,8 @@ cd "$work"
 "$OLDPWD/build/kestravo_make_corpus" "$lines" plain.inp
 "$OLDPWD/build/kestravo_make_corpus" "$lines" varied.inp varied
 "$OLDPWD/build/kestravo_make_corpus" "$lines" real.inp real
-mkdir tree
 # 400 files in 8 folders, the plain corpus cut at line ends.
-split -n l/400 -d -a 3 --additional-suffix=.asm plain.inp tree/part
-for f in tree/part*.asm; do
-  n=${f#tree/part}
-  mkdir -p "tree/d$((10#${n%.asm} % 8))"
-  mv "$f" "tree/d$((10#${n%.asm} % 8))/"
-done
+makeTree tree plain.inp 400
 head -n 200 plain.inp > small.inp
 echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes," \
   "real-style $(stat -c %s real.inp) bytes;" \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -213,8 +214,7 @@ void writeHtmlText(OutputBuffer& out, std::string_view s) {
 
 std::string capitals(std::string_view s) {
   std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : u) c = upperCased(c);
   return u;
 }
 
@@ -262,6 +262,8 @@ struct FileCounts {
   std::int64_t left = 0;
   std::int64_t doubtful = 0;
   std::int64_t flagged = 0;  ///< statements with any finding
+  /// Findings of every kind; a statement may hold two.
+  std::int64_t findings() const { return faults + left + doubtful; }
 };
 
 struct Totals {
@@ -274,6 +276,7 @@ struct Totals {
   std::map<std::string, WordCount> leftByWord;
   std::map<Doubt, std::int64_t> doubtsByKind;
   std::vector<FileCounts> files;
+  std::int64_t findings() const { return faults + left + doubtful; }
 };
 
 Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
@@ -318,13 +321,13 @@ Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
 struct Rule {
   const char* id;
   const char* name;
-  const char* text;
+  const char* text;  ///< null for an error number: its text is the console's
   const char* level;
 };
 constexpr Rule kRules[] = {
-    {"2", "CharacterConstantNotClosed", "character constant not closed", "error"},
-    {"42", "CommaExpected", "comma expected", "error"},
-    {"46", "EndOfStatementExpected", "end of statement expected", "error"},
+    {"2", "CharacterConstantNotClosed", nullptr, "error"},
+    {"42", "CommaExpected", nullptr, "error"},
+    {"46", "EndOfStatementExpected", nullptr, "error"},
     {"doubtful-operand", "DoubtfulOperand",
      "translated, but an operand that takes a value or an address holds no valid expression", "warning"},
     {"left-as-written", "LeftAsWritten", "a statement whose first word is not translated, left as written", "note"},
@@ -371,7 +374,7 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
     out.write(", \"name\": ");
     writeJsonString(out, kRules[k].name);
     out.write(", \"shortDescription\": {\"text\": ");
-    writeJsonString(out, kRules[k].text);
+    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text) : errorText(std::atoi(kRules[k].id)));
     out.write("}, \"defaultConfiguration\": {\"level\": \"");
     out.write(kRules[k].level);
     out.write("\"}}");
@@ -386,7 +389,7 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
       if (f.errNo != 0) writeResult(out, first, std::to_string(f.errNo), errorText(f.errNo), uri, f, f.errCol);
       if (f.doubt != Doubt::kNone) writeResult(out, first, "doubtful-operand", doubtMessage(f), uri, f, doubtColumn(f));
       if (f.leftAsWritten()) {
-        std::string message = capitals(f.word);
+        std::string message(f.word);
         message.append(" is not translated; the statement is left as written");
         writeResult(out, first, "left-as-written", message, uri, f, wordColumn(f.source));
       }
@@ -496,7 +499,7 @@ void writeTotal(OutputBuffer& out, std::string_view kind, std::int64_t n, std::s
 std::string kindsOf(const Finding& f) {
   std::string kinds;
   if (f.errNo != 0) kinds.append("e").append(std::to_string(f.errNo));
-  if (f.leftAsWritten()) kinds.append(kinds.empty() ? "w" : " w").append(capitals(f.word));
+  if (f.leftAsWritten()) kinds.append(kinds.empty() ? "w" : " w").append(f.word);
   if (f.doubt != Doubt::kNone) kinds.append(kinds.empty() ? "d" : " d");
   return kinds;
 }
@@ -522,7 +525,7 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
   }
   if (f.leftAsWritten()) {
     out.write("<span class=\"kind left\">left as written: <code>");
-    writeHtmlText(out, capitals(f.word));
+    writeHtmlText(out, f.word);
     out.write("</code> is not translated</span>");
   }
   if (f.doubt != Doubt::kNone) {
@@ -582,10 +585,10 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   }
   if (bars.empty()) return;
   std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
-    return a.c.faults + a.c.left + a.c.doubtful > b.c.faults + b.c.left + b.c.doubtful;
+    return a.c.findings() > b.c.findings();
   });
   const size_t shown = std::min<size_t>(bars.size(), 20);
-  const std::int64_t most = std::max<std::int64_t>(1, bars[0].c.faults + bars[0].c.left + bars[0].c.doubtful);
+  const std::int64_t most = std::max<std::int64_t>(1, bars[0].c.findings());
   out.write("<h2>Where the work is</h2>\n<p class=\"muted\">Findings ");
   out.write(byFolder ? "per folder" : "per file");
   out.write(": <span class=\"kind fault\">faults</span>, <span class=\"kind left\">left as written</span>, "
@@ -607,14 +610,16 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
       if (n == 0) continue;
       out.write("<span class=\"");
       out.write(kind);
+      // Its share of the longest bar, in tenths of a per cent; one at least, to be seen.
+      const std::int64_t tenths = std::max<std::int64_t>(1, n * 1000 / most);
       out.write("\" style=\"width:");
-      out.writeNumber(std::max<std::int64_t>(1, n * 1000 / most) / 10);
+      out.writeNumber(tenths / 10);
       out.write(".");
-      out.writeNumber(std::max<std::int64_t>(1, n * 1000 / most) % 10);
+      out.writeNumber(tenths % 10);
       out.write("%\"></span>");
     }
     out.write("</span><span class=\"n\">");
-    out.writeNumber(b.c.faults + b.c.left + b.c.doubtful);
+    out.writeNumber(b.c.findings());
     out.write("</span>\n");
   }
   out.write("</div>\n");
@@ -635,7 +640,7 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   writeTotal(out, "doubt", t.doubtful, "doubtful translations");
   out.write("</div>\n");
 
-  if (t.faults + t.left + t.doubtful == 0) out.write("<p>Nothing needs a hand: every statement was translated.</p>\n");
+  if (t.findings() == 0) out.write("<p>Nothing needs a hand: every statement was translated.</p>\n");
   writeBars(out, files, t);
   out.write("<div class=\"groups\">\n");
   if (!t.faultsByNumber.empty()) {
@@ -711,7 +716,7 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   }
   out.write("</tbody></table>\n");
 
-  if (t.faults + t.left + t.doubtful > 0) {
+  if (t.findings() > 0) {
     out.write("<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
               "<option value=\"\">every kind</option>");
     for (const auto& [number, n] : t.faultsByNumber) {

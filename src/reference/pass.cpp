@@ -124,32 +124,6 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   return translateLines(st, in);
 }
 
-namespace {
-
-/// The porting report's record of the statement just written, when it needs a hand.
-void recordFinding(TranslatorState& st, const ExpressionNote& note, const std::string& source, size_t outStart) {
-  const bool doubtful = note.doubt != kestravo::Doubt::kNone && st.errCol == 0;
-  if (st.errCol == 0 && !st.leftAsWritten && !doubtful) return;
-  kestravo::Finding f;
-  f.line = st.lineCount;
-  if (st.errCol > 0) {
-    f.errNo = st.errNo;
-    f.errCol = st.errCol;
-    f.errLine = st.errLine.view();
-  }
-  if (doubtful) {
-    f.doubt = note.doubt;
-    f.stray = note.stray;
-    f.expression = note.expression;
-  }
-  if (st.leftAsWritten) f.word = st.ident.view();
-  f.source = source;
-  f.output = st.outFile->buffered().substr(outStart);
-  kestravo::writeFinding(*st.findings, f);
-}
-
-}  // namespace
-
 PassResult translateLines(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
@@ -194,7 +168,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     st.copyLine = true;
     if (!atStatementEnd(st)) translateStatement(st);
     writeStatementOutput(st);
-    if (st.findings != nullptr) recordFinding(st, note, source, outStart);
+    if (st.findings != nullptr) kestravo::recordFinding(st, note, source, outStart);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }

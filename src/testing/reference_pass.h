@@ -21,10 +21,7 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   st.locatedReports = options.located;
   st.progressStars = options.stars;
   st.inputName = "in.asm";
-  std::ostringstream findingsText;
-  StreamSink findingsSink(findingsText);
-  OutputBuffer findings(&findingsSink);
-  if (options.report) st.findings = &findings;
+  if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   static thread_local MemorySource none{{}};
   static thread_local LineReader reader(none);
@@ -36,8 +33,7 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   r.lines = st.lineCount;
   r.errors = st.errCount;
   r.result = static_cast<PassResult>(result);
-  findings.flush();
-  r.findings = findingsText.str();
+  r.findings = io.findingsOutput();
   return r;
 }
 

@@ -8,14 +8,18 @@
 
 namespace kestravo {
 
-/// A console and an output file kept in memory, for a pass under test.
+/// A console, an output file and the porting report's records kept in memory, for a pass
+/// under test.
 struct MemoryOutputs {
   std::ostringstream consoleText;
   std::ostringstream outText;
+  std::ostringstream findingsText;
   StreamSink consoleSink{consoleText};
   StreamSink outSink{outText};
+  StreamSink findingsSink{findingsText};
   OutputBuffer console{&consoleSink, 1 << 16};
   OutputBuffer out{&outSink, 1 << 16};
+  OutputBuffer findings{&findingsSink};
 
   std::string consoleOutput() {
     console.flush();
@@ -24,6 +28,10 @@ struct MemoryOutputs {
   std::string fileOutput() {
     out.flush();
     return outText.str();
+  }
+  std::string findingsOutput() {
+    findings.flush();
+    return findingsText.str();
   }
 };
 

@@ -65,10 +65,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   t.st.locatedReports = options.located;
   t.st.progressStars = options.stars;
   t.st.inputName = "in.asm";
-  std::ostringstream findingsText;
-  StreamSink findingsSink(findingsText);
-  OutputBuffer findings(&findingsSink);
-  if (options.report) t.st.findings = &findings;
+  if (options.report) t.st.findings = &t.findings;
   MemorySource in(input);
   PassOutput result;
   if (parallel != nullptr) {
@@ -86,8 +83,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   result.console = t.consoleOutput();
   result.lines = t.st.lineCount;
   result.errors = t.st.errCount;
-  findings.flush();
-  result.findings = findingsText.str();
+  result.findings = t.findingsOutput();
   return result;
 }
 

@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
 
 #ifndef KESTRAVO_SOURCE_DIR
@@ -35,13 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRoot = KESTRAVO_SOURCE_DIR;
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string withoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
@@ -100,7 +93,7 @@ std::vector<fs::path> documents() {
 }
 
 void checkDocument(const fs::path& doc, int& examples) {
-  const std::vector<std::string> lines = linesOf(readAll(doc));
+  const std::vector<std::string> lines = linesOf(readFile(doc));
   const std::string name = doc.filename().string();
   std::string source;  // the nearest nec block above
   bool inTable = false;
@@ -158,12 +151,12 @@ void checkDocument(const fs::path& doc, int& examples) {
     } else if (tag == "console") {
       const fs::path expected = kRoot / "tests/fixtures" / fixture / "expected/console";
       ASSERT_TRUE(fs::exists(expected)) << where << ": no fixture " << fixture;
-      EXPECT_EQ(withoutCarriageReturns(readAll(expected)), body) << where;
+      EXPECT_EQ(withoutCarriageReturns(readFile(expected)), body) << where;
       ++examples;
     } else if (tag == "make") {
       const fs::path makefile = kRoot / "tests/fixtures" / fixture / "Makefile";
       ASSERT_TRUE(fs::exists(makefile)) << where << ": no Makefile in fixture " << fixture;
-      const std::vector<std::string> recipe = linesOf(readAll(makefile));
+      const std::vector<std::string> recipe = linesOf(readFile(makefile));
       for (const std::string& l : linesOf(body))
         EXPECT_NE(std::find(recipe.begin(), recipe.end(), l), recipe.end()) << where << ": " << l;
       ++examples;
@@ -194,7 +187,7 @@ std::string roffArgument(const std::string& line) {
 }
 
 TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
-  const std::vector<std::string> lines = linesOf(readAll(kRoot / "doc/kestravo.1.in"));
+  const std::vector<std::string> lines = linesOf(readFile(kRoot / "doc/kestravo.1.in"));
   int examples = 0;
   for (size_t k = 1; k + 1 < lines.size(); ++k) {
     if (lines[k] != "becomes") continue;
@@ -215,7 +208,7 @@ TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
 void checkInlineExamples(const fs::path& doc, int& examples) {
   // Line breaks and the indentation behind them read as one blank, as a reader reads them.
   std::string text;
-  for (const std::string& line : linesOf(readAll(doc))) {
+  for (const std::string& line : linesOf(readFile(doc))) {
     const size_t first = line.find_first_not_of(' ');
     text += (first == std::string::npos ? std::string() : line.substr(first)) + " ";
   }
