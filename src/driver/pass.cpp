@@ -163,29 +163,6 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
 
 namespace {
 
-/// Records the statement just written when it needs a person's hand: a fault, a first word
-/// left as written, or (without a fault) an operand that holds no valid expression.
-void recordFinding(TranslatorState& st, const DoubtNote& doubt, std::string_view source, size_t outStart) {
-  const bool doubtful = doubt.doubt != Doubt::kNone && st.errCol == 0;
-  if (st.errCol == 0 && !st.leftAsWritten && !doubtful) return;
-  Finding f;
-  f.line = st.lineCount;
-  if (st.errCol > 0) {
-    f.errNo = st.errNo;
-    f.errCol = st.errCol;
-    f.errLine = st.errLine.view();
-  }
-  if (doubtful) {
-    f.doubt = doubt.doubt;
-    f.stray = doubt.stray;
-    f.expression = doubt.expression.view();
-  }
-  if (st.leftAsWritten) f.word = st.ident.view();
-  f.source = source;
-  f.output = st.outFile->buffered().substr(outStart);
-  writeFinding(*st.findings, f);
-}
-
 /// Watches the expressions of one run of lines for the porting report, when it is asked for.
 class ExpressionWatch {
  public:
@@ -195,21 +172,22 @@ class ExpressionWatch {
   ExpressionWatch& operator=(const ExpressionWatch&) = delete;
 };
 
-}  // namespace
-
-PassResult translateLines(TranslatorState& st, LineReader& in) {
+/// The loop over the lines, made twice: with the porting report's records, and without them,
+/// so that a run without the report does none of their work, not even the tests for it.
+template <bool reporting>
+PassResult translateLinesOf(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   // For the porting report: the statement as read, and its first doubtful expression.
-  const bool reporting = st.findings != nullptr;
   char source[kReadLimit + 1];
   std::string_view sourceLine;
   DoubtNote doubt;
   const ExpressionWatch watch(reporting ? &doubt : nullptr);
   while (!in.atEnd()) {
     if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
-    if (reporting && !st.findings->reserve(kFindingRoom)) return PassResult::Paused;
+    if constexpr (reporting)
+      if (!st.findings->reserve(kFindingRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     st.lineBytes = in.lineInBlock() != nullptr ? in.lineInBlock() : st.line.data();
@@ -234,7 +212,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       st.progressCount = 0;
     }
     size_t outStart = 0;
-    if (reporting) {
+    if constexpr (reporting) {
       // The reader's block keeps the line as read; a line that is not there whole is copied,
       // since its copy in `line` may be edited.
       const size_t sourceLength = static_cast<size_t>(kept);
@@ -257,16 +235,22 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     while (isBlank(st)) ++st.pos;
     st.copyLine = true;
     if (!atStatementEnd(st)) {
-      if (reporting) ++st.statementCount;
+      if constexpr (reporting) ++st.statementCount;
       translateStatement(st);
     }
     writeStatementOutput(st);
-    if (reporting) recordFinding(st, doubt, sourceLine, outStart);
+    if constexpr (reporting) recordFinding(st, doubt, sourceLine, outStart);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }
   if (in.failed()) return PassResult::ReadFailed;
   return PassResult::Done;
+}
+
+}  // namespace
+
+PassResult translateLines(TranslatorState& st, LineReader& in) {
+  return st.findings != nullptr ? translateLinesOf<true>(st, in) : translateLinesOf<false>(st, in);
 }
 
 }  // namespace kestravo
