@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "testing/reference_pass.h"
+#include "testing/general_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -211,7 +211,7 @@ std::string checkCoreEqualsReference(std::string_view input) {
     PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
     options.report = true;  // the porting report's records too
     const PassOutput core = translateTextWith(text, options);
-    const PassOutput reference = translateWithReference(text, options);
+    const PassOutput reference = translateWithGeneralCore(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
                              (options.located ? " with /L" : "");
     const std::string difference = passDifference(core, reference);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/reference_pass.h"
+#include "testing/general_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -66,7 +66,7 @@ TEST(Pass, DefinitionWordsAreFoundAsByTheReference) {
     for (const std::string tail : {"", " 1", ";c", "\t2", ",3", "'", "\xE9"}) {
       const std::string source = "X " + word + tail + "\r\n";
       const PassOutput got = translateText(source);
-      const PassOutput expected = translateWithReference(source, PassOptions{});
+      const PassOutput expected = translateWithGeneralCore(source, PassOptions{});
       EXPECT_EQ(got.file, expected.file) << source;
       EXPECT_EQ(got.console, expected.console) << source;
     }
@@ -128,7 +128,7 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
           if (head.size() + run.size() + tail.size() >= length) continue;
           const std::string filler(length - head.size() - run.size() - tail.size(), 'Q');
           const std::string source = head + filler + run + tail + "\r\n" + "\t" + run + "NOP" + run + "\r\n";
-          const std::string difference = passDifference(translateTextWith(source, options), translateWithReference(source, options));
+          const std::string difference = passDifference(translateTextWith(source, options), translateWithGeneralCore(source, options));
           ASSERT_EQ(difference, "") << "length " << length << ", " << blanks << " blanks: " << source;
         }
       }

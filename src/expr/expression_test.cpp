@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "reference/expression.h"
+#include "general/expression.h"
 
 namespace kestravo {
 namespace {
@@ -194,8 +194,8 @@ TEST(RewriteExpression, MatchesTheReferenceOnRandomTexts) {
     const int from = 1 + static_cast<int>(random() % (static_cast<unsigned>(length) + 2));
     Text text(source);
     rewriteExpression(text, from);
-    reference::Text expected(source);
-    reference::rewriteExpression(expected, from);
+    general::Text expected(source);
+    general::rewriteExpression(expected, from);
     ASSERT_EQ(std::string(text.view()), std::string(expected.view())) << source << " from " << from;
   }
 }

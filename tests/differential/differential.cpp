@@ -19,7 +19,7 @@
 #include <string>
 
 #include "testing/random_source.h"
-#include "testing/reference_pass.h"
+#include "testing/general_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -91,7 +91,7 @@ int run(long long leastLines, unsigned seed) {
       options.located = (set & 4) != 0;
       options.stars = (set & 8) == 0;
       options.report = true;  // the porting report's records are compared too
-      const PassOutput reference = translateWithReference(input, options);
+      const PassOutput reference = translateWithGeneralCore(input, options);
       PassOutput core = translateTextWith(input, options);
       std::string difference = passDifference(core, reference);
       if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "io/text_io.h"
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// How a translation pass ended. Paused: an output without a sink has no room for another
 /// line; the lines read so far are translated and the rest waits in the reader.
@@ -35,4 +35,4 @@ void writeErrorMarker(TranslatorState& st);
 /// Writes the output lines of the statement just translated: the statement, error markers, .LOC.
 void writeStatementOutput(TranslatorState& st);
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,11 +1,11 @@
-#include "reference/dispatch.h"
+#include "general/dispatch.h"
 
 #include <array>
 
-#include "reference/rewriters.h"
-#include "reference/scanner.h"
+#include "general/rewriters.h"
+#include "general/scanner.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -159,4 +159,4 @@ void translateInstruction(TranslatorState& st) {
     st.leftAsWritten = true;
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

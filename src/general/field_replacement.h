@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reference/scanner.h"
+#include "general/scanner.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// Puts ident in place of the sourceLength bytes of the mnemonic, then operand in place of
 /// the operand field from fieldStart (moved by the change in the mnemonic's length) to pos.
@@ -24,4 +24,4 @@ inline void joinOperands(TranslatorState& st, bool keepOrder = false) {
   }
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,8 +1,8 @@
-#include "reference/bit_operand.h"
+#include "general/bit_operand.h"
 
-#include "reference/expression.h"
+#include "general/expression.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -42,4 +42,4 @@ void convertBitOperand(Text& bitText, bool withBankPrefix, Text& work) {
   convertAddressAndBit(bitText, point, withBankPrefix ? "[MBS]+" : "", work);
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "io/text_io.h"
-#include "reference/short_string.h"
+#include "general/short_string.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// Capacity of the statement buffer and of every work text. A source line keeps at most
 /// 254 bytes, and no rewrite makes a statement more than about five times longer, so a
@@ -77,4 +77,4 @@ struct alignas(128) TranslatorState {
   }
 };
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,12 +1,12 @@
-#include "reference/scanner.h"
+#include "general/scanner.h"
 
-#include "reference/report.h"
+#include "general/report.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -204,4 +204,4 @@ void replaceOperandField(TranslatorState& st, int start) {
   st.pos = start + st.operand.length();
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 constexpr char kCR = '\r';
 
@@ -85,4 +85,4 @@ void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view tex
 /// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.
 void replaceOperandField(TranslatorState& st, int start);
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// Records the first error of the statement and shows it on the console; later ones are ignored.
 void reportError(TranslatorState& st, int number);
@@ -13,4 +13,4 @@ void consoleNewLine(TranslatorState& st);
 /// Writes the marker for columns 1 to column - 1 of statement: TABs kept, every other byte a blank.
 void writeMarker(OutputBuffer& out, std::string_view statement, int column);
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

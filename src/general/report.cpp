@@ -1,6 +1,6 @@
-#include "reference/report.h"
+#include "general/report.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 std::string_view errorText(int number) {
   switch (number) {
@@ -59,4 +59,4 @@ void reportError(TranslatorState& st, int number) {
   if (st.consoleIsTerminal) st.console->flush();
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

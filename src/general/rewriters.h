@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
 // The rewriters that the mnemonic table calls. Each starts with pos on the first operand.
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 // Two-operand data instructions; they replace the mnemonic themselves.
 
@@ -50,4 +50,4 @@ void rewriteSingleExpression(TranslatorState& st);
 /// BASE: the radix keyword becomes its CALM base.
 void rewriteBaseDirective(TranslatorState& st);
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "reference/pass.h"
+#include "general/pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
 
 /// The serial pass of the reference core over input in memory, in the form of
 /// translateTextWith, so that the two compare field by field.
-inline PassOutput translateWithReference(const std::string& input, const PassOptions& options) {
+inline PassOutput translateWithGeneralCore(const std::string& input, const PassOptions& options) {
   MemoryOutputs io;
-  auto holder = std::make_unique<reference::TranslatorState>();
-  reference::TranslatorState& st = *holder;
+  auto holder = std::make_unique<general::TranslatorState>();
+  general::TranslatorState& st = *holder;
   st.console = &io.console;
   st.outFile = &io.out;
   st.setDataSizes(options.withSizes);
@@ -26,7 +26,7 @@ inline PassOutput translateWithReference(const std::string& input, const PassOpt
   static thread_local MemorySource none{{}};
   static thread_local LineReader reader(none);
   reader.restart(in);
-  const reference::PassResult result = reference::translateFile(st, reader);
+  const general::PassResult result = general::translateFile(st, reader);
   PassOutput r;
   splitOutputFile(io.fileOutput(), r);
   r.console = io.consoleOutput();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// Translates the statement whose mnemonic, upper-cased, is in ident (pos just behind it).
 void translateInstruction(TranslatorState& st);
@@ -13,4 +13,4 @@ int mnemonicCount();
 /// constant suits the table.
 int mnemonicsFoundAtOnce();
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,8 +1,8 @@
-#include "reference/data_operand.h"
+#include "general/data_operand.h"
 
-#include "reference/expression.h"
+#include "general/expression.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -62,4 +62,4 @@ void convertMemoryOperand(Text& operandText) {
     rewriteWithPrefix(operandText, "[MBS]+");
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,9 +1,9 @@
-#include "reference/field_replacement.h"
-#include "reference/rewriters.h"
-#include "reference/data_operand.h"
-#include "reference/scanner.h"
+#include "general/field_replacement.h"
+#include "general/rewriters.h"
+#include "general/data_operand.h"
+#include "general/scanner.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 void rewriteTwoOperand(TranslatorState& st, int sourceLength, std::string_view calmMnemonic,
                        std::string_view calmSuffix, bool allowAutoStep) {
@@ -71,4 +71,4 @@ void rewriteCountSkip(TranslatorState& st, int sourceLength, std::string_view ca
   replaceFields(st, sourceLength, fieldStart);
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "expr/expression.h"
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// Converts an expression in NEC notation to CALM notation, in place; with from, only the part
 /// from that position on, as if the bytes in front of it were not there.
@@ -26,4 +26,4 @@ void watchExpressions(ExpressionNote* note);
 /// Notes an operand that takes a value but has none (an empty branch target).
 void noteMissingExpression();
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

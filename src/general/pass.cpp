@@ -1,14 +1,14 @@
-#include "reference/pass.h"
+#include "general/pass.h"
 
 #include <string>
 
 #include "driver/findings.h"
-#include "reference/report.h"
-#include "reference/expression.h"
-#include "reference/dispatch.h"
-#include "reference/scanner.h"
+#include "general/report.h"
+#include "general/expression.h"
+#include "general/dispatch.h"
+#include "general/scanner.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -176,4 +176,4 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
   return PassResult::Done;
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,6 +1,6 @@
-#include "reference/expression.h"
+#include "general/expression.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -224,4 +224,4 @@ void rewriteExpression(Text& text, int from) {
   }
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

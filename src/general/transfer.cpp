@@ -1,8 +1,8 @@
-#include "reference/expression.h"
-#include "reference/field_replacement.h"
-#include "reference/rewriters.h"
+#include "general/expression.h"
+#include "general/field_replacement.h"
+#include "general/rewriters.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 void rewriteTransferTarget(TranslatorState& st, std::string_view targetPrefix) {
   const int start = st.pos;
@@ -87,4 +87,4 @@ void rewriteBankSelect(TranslatorState& st) {
   replaceFields(st, kSelLength, start);
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -7,7 +7,7 @@
 
 #include "io/move_bytes.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// A word of one to eight bytes packed into one number, so that words compare as integers;
 /// 0 for the empty word and for longer words.
@@ -194,4 +194,4 @@ class ShortString {
 /// Upper-cases one byte if it is a to z.
 inline char upperCased(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

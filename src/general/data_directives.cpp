@@ -1,8 +1,8 @@
-#include "reference/expression.h"
-#include "reference/rewriters.h"
-#include "reference/scanner.h"
+#include "general/expression.h"
+#include "general/rewriters.h"
+#include "general/scanner.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -104,4 +104,4 @@ void rewriteBaseDirective(TranslatorState& st) {
   replaceOperandField(st, start);
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reference/translator_state.h"
+#include "general/translator_state.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 /// True for XA, HL, DE, BC and their primed forms.
 bool isRegisterPair(std::string_view text);
@@ -13,4 +13,4 @@ void convertDataOperand(const TranslatorState& st, Text& operandText, std::strin
 /// Converts a memory operand to CALM.
 void convertMemoryOperand(Text& operandText);
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general

@@ -1,8 +1,8 @@
-#include "reference/field_replacement.h"
-#include "reference/rewriters.h"
-#include "reference/bit_operand.h"
+#include "general/field_replacement.h"
+#include "general/rewriters.h"
+#include "general/bit_operand.h"
 
-namespace kestravo::reference {
+namespace kestravo::general {
 
 namespace {
 
@@ -52,4 +52,4 @@ void rewriteBitTest(TranslatorState& st, int sourceLength, std::string_view calm
   replaceFields(st, sourceLength, fieldStart);
 }
 
-}  // namespace kestravo::reference
+}  // namespace kestravo::general
