@@ -220,7 +220,7 @@ void rewriteExpression(Text& text, int from) {
     watched->doubt = c == '#'   ? kestravo::Doubt::kImmediateSign
                      : c == '@' ? kestravo::Doubt::kAtSign
                                 : kestravo::Doubt::kStrayByte;
-    watched->expression = std::string(text.view().substr(static_cast<size_t>(from - 1)));
+    watched->expression.assign(text.view().substr(static_cast<size_t>(from - 1)));
   }
 }
 

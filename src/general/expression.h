@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "expr/expression.h"
 #include "general/translator_state.h"
 
@@ -17,7 +15,7 @@ struct ExpressionNote {
   kestravo::Doubt doubt = kestravo::Doubt::kNone;
   bool strayFound = false;
   char stray = 0;
-  std::string expression;  ///< as rewritten
+  Text expression;  ///< as rewritten
 };
 
 /// While note is set, on this thread, rewriteExpression fills it in.

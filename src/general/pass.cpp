@@ -1,7 +1,5 @@
 #include "general/pass.h"
 
-#include <string>
-
 #include "driver/findings.h"
 #include "general/report.h"
 #include "general/expression.h"
@@ -124,12 +122,35 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   return translateLines(st, in);
 }
 
+void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
+  st.line.buffer()[kept] = kCR;
+  st.line.setLength(kept + 1);
+  st.pos = 1;
+  size_t outStart = 0;
+  static thread_local Text source;  // not on the stack: a Text is set to zeros when made
+  if (note != nullptr) {
+    source.assign(st.line.slice(1, kept));
+    outStart = st.outFile->buffered().size();
+    st.leftAsWritten = false;
+    note->doubt = Doubt::kNone;
+    note->strayFound = false;
+    note->stray = 0;
+  }
+  skipBlanks(st);
+  st.copyLine = true;
+  if (!atStatementEnd(st)) {
+    if (note != nullptr) ++st.statementCount;
+    translateStatement(st);
+  }
+  writeStatementOutput(st);
+  if (note != nullptr) kestravo::recordFinding(st, *note, source.view(), outStart);
+}
+
 PassResult translateLines(TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   ExpressionNote note;
-  std::string source;
   watchExpressions(st.findings != nullptr ? &note : nullptr);
   struct Unwatch {
     ~Unwatch() { watchExpressions(nullptr); }
@@ -140,10 +161,6 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
-    const int kept = length < kStatementLimit ? length : kStatementLimit;
-    st.line.buffer()[kept] = kCR;
-    st.line.setLength(kept + 1);
-    st.pos = 1;
     ++st.lineCount;
     ++st.progressCount;
     st.errCol = 0;
@@ -157,18 +174,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
       }
       st.progressCount = 0;
     }
-    size_t outStart = 0;
-    if (st.findings != nullptr) {
-      source.assign(st.line.data(), static_cast<size_t>(kept));
-      outStart = st.outFile->buffered().size();
-      st.leftAsWritten = false;
-      note = ExpressionNote{};
-    }
-    skipBlanks(st);
-    st.copyLine = true;
-    if (!atStatementEnd(st)) translateStatement(st);
-    writeStatementOutput(st);
-    if (st.findings != nullptr) kestravo::recordFinding(st, note, source, outStart);
+    translateReadLine(st, length < kStatementLimit ? length : kStatementLimit, st.findings != nullptr ? &note : nullptr);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
   }

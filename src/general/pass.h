@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/text_io.h"
+#include "general/expression.h"
 #include "general/translator_state.h"
 
 namespace kestravo::general {
@@ -25,6 +26,11 @@ void writeHeader(TranslatorState& st);
 /// Translates the lines of the input, counting on from st.lineCount with the console state in
 /// st; the same for a whole file and for a run of its lines translated on its own.
 PassResult translateLines(TranslatorState& st, LineReader& in);
+
+/// Translates a line read into st.line, its first `kept` bytes (the CR sentinel is put behind
+/// them), and writes its output lines; with a note (the one being watched), also its porting
+/// report's record. The line's counts and progress star are the caller's.
+void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note);
 
 /// Translates the statement in st.line (with its CR sentinel, pos 1) in place.
 void translateStatement(TranslatorState& st);

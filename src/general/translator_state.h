@@ -64,6 +64,8 @@ struct alignas(128) TranslatorState {
   /// statement's first word has no row, so that it is left as written.
   OutputBuffer* findings = nullptr;
   bool leftAsWritten = false;
+  /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
+  std::int64_t statementCount = 0;
   bool echoSource = false;
   bool abortRun = false;
   char ch = 0;

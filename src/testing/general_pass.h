@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "fast/fast_core.h"
 #include "general/pass.h"
 #include "testing/translate_text.h"
 
@@ -10,7 +11,8 @@ namespace kestravo {
 
 /// The serial pass of the reference core over input in memory, in the form of
 /// translateTextWith, so that the two compare field by field.
-inline PassOutput translateWithGeneralCore(const std::string& input, const PassOptions& options) {
+inline PassOutput translateWithGeneralCore(const std::string& input, const PassOptions& options,
+                                           bool fastCore = false) {
   MemoryOutputs io;
   auto holder = std::make_unique<general::TranslatorState>();
   general::TranslatorState& st = *holder;
@@ -26,7 +28,7 @@ inline PassOutput translateWithGeneralCore(const std::string& input, const PassO
   static thread_local MemorySource none{{}};
   static thread_local LineReader reader(none);
   reader.restart(in);
-  const general::PassResult result = general::translateFile(st, reader);
+  const general::PassResult result = fastCore ? fast::translateFile(st, reader) : general::translateFile(st, reader);
   PassOutput r;
   splitOutputFile(io.fileOutput(), r);
   r.console = io.consoleOutput();
@@ -35,6 +37,15 @@ inline PassOutput translateWithGeneralCore(const std::string& input, const PassO
   r.result = static_cast<PassResult>(result);
   r.findings = io.findingsOutput();
   return r;
+}
+
+}  // namespace kestravo
+
+namespace kestravo {
+
+/// The serial pass of the fast core (with the general core behind it) over input in memory.
+inline PassOutput translateWithFastCore(const std::string& input, const PassOptions& options) {
+  return translateWithGeneralCore(input, options, true);
 }
 
 }  // namespace kestravo

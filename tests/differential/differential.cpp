@@ -1,4 +1,4 @@
-// The product's core against the reference core, byte for byte: random sources of every kind
+// The product's core and the fast core against the general core, byte for byte: random sources of every kind
 // through both, under every set of switches, comparing the output file, the console, the
 // line and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which
 // follows from the error count, so the sets are those of /N, /D and /L, with and without the
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <functional>
 #include <string>
 
 #include "testing/random_source.h"
@@ -45,6 +46,105 @@ std::string adversarialLine(std::mt19937& random) {
   return line;
 }
 
+/// A statement of the vocabulary with operands built from the pieces that operands are made
+/// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
+/// with suffixes or a quoted radix, character constants, $ and the operator words), now and
+/// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
+/// statements, so that the fast core takes most of them.
+std::string formedStatement(std::mt19937& random) {
+  const auto pick = [&](std::initializer_list<const char*> items) {
+    return std::string(items.begin()[random() % items.size()]);
+  };
+  const auto blanks = [&](unsigned least) {
+    std::string run;
+    for (unsigned n = least + random() % 4; n > 0; --n) run += random() % 3 ? ' ' : '\t';
+    return run;
+  };
+  std::function<std::string(int)> expression = [&](int depth) -> std::string {
+    std::string e;
+    switch (random() % 9) {
+      case 0: e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"}); break;
+      case 1: e = pick({"1", "12", "0FFH", "0AH", "10B", "17O", "7Q", "99D", "1BH", "2B", "0", "1E", "0FB0H", "00H"}); break;
+      case 2: e = pick({"H'1F", "B'101", "O'17", "D'9", "X'f", "Q'7"}); break;
+      case 3: e = pick({"'A'", "'\"'", "''''", "' '", "'a'", "';'", "','"}); break;
+      case 4: e = pick({"$", "$+2", "$1", "$A"}); break;
+      case 5:
+        if (depth < 3) e = pick({"HIGH ", "LOW ", "NOT "}) + expression(depth + 1);
+        if (depth < 3 && random() % 2) e = "(" + expression(depth + 1) + ")";
+        break;
+      default:
+        if (depth < 3)
+          e = expression(depth + 1) + pick({"+", "-", "*", "/", " AND ", " OR ", " XOR ", " MOD ", " SHL ", " SHR "}) +
+              expression(depth + 1);
+    }
+    return e.empty() ? std::string("Y") : e;
+  };
+  const auto data = [&]() {
+    switch (random() % 6) {
+      case 0: return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
+      case 1: return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
+      case 2: return pick({"@HL", "@DE", "@DL", "@HL+", "@HL-"});
+      case 3: return "#" + expression(0);
+      default: return expression(0);
+    }
+  };
+  const auto bit = [&]() {
+    switch (random() % 5) {
+      case 0: return std::string("CY");
+      case 1: return expression(1) + ".@L";
+      case 2: return "@H+" + expression(1) + "." + expression(2);
+      default: return expression(1) + "." + expression(2);
+    }
+  };
+  const auto comma = [&]() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); };
+  std::string mnemonic, operands;
+  switch (random() % 10) {
+    case 0:
+    case 1:
+      mnemonic = pick({"MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"});
+      operands = data() + comma() + data();
+      break;
+    case 2:
+      mnemonic = pick({"AND1", "OR1", "XOR1", "MOV1"});
+      operands = bit() + comma() + bit();
+      break;
+    case 3:
+      mnemonic = pick({"SKT", "SKF", "SKTCLR", "SET1", "CLR1", "NOT1"});
+      operands = bit();
+      break;
+    case 4:
+      mnemonic = pick({"BR", "BRA", "BRCB", "CALL", "CALLA", "CALLF", "TBR", "TCALL"});
+      operands = pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}));
+      break;
+    case 5:
+      mnemonic = pick({"IN", "OUT", "MOVT", "INCS", "DECS", "SEL", "EI", "DI", "GETI"});
+      operands = pick({"A,PORT3", "PORT0,XA", "XA,@PCDE", "XA,@PCXA", "HL", "A", "MB3", "RB1", "MB", "IET0", ""}) +
+                 (random() % 3 ? "" : data());
+      break;
+    case 6:
+      mnemonic = pick({"DB", "DS", "ORG", "BASE", "END", "PUBLIC"});
+      operands = expression(0);
+      for (unsigned n = random() % 3; n > 0; --n) operands += comma() + expression(0);
+      if (random() % 4 == 0) operands = pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"});
+      break;
+    case 7:
+      mnemonic = pick({"NOT", "RORC", "PUSH", "POP", "NOP", "RET", "RETI", "RETS", "HALT", "STOP"});
+      operands = random() % 2 ? pick({"A", "BC", "HL", "XA"}) : "";
+      break;
+    default:
+      mnemonic = pick({"C", "COUNT", "V1"}) + blanks(1) + pick({"EQU", "SET", "CSEG", "DSEG"});
+      operands = random() % 8 ? expression(0) : "";
+  }
+  std::string statement = random() % 4 == 0 ? pick({"L", "LOOP", "L_1?"}) + ":" : "";
+  statement += blanks(statement.empty() && random() % 2 ? 1 : 0) + mnemonic;
+  if (!operands.empty()) statement += blanks(1) + operands;
+  if (random() % 3 == 0) statement += blanks(0) + pick({"; c", ";", "; it's"});
+  if (random() % 3 == 0)
+    for (char& c : statement)
+      if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
+  return statement;
+}
+
 /// A source of one of the generator's kinds, about `lines` lines.
 std::string randomInput(std::mt19937& random, int lines, int kind) {
   static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r"};
@@ -64,6 +164,9 @@ std::string randomInput(std::mt19937& random, int lines, int kind) {
         text += line + kEnds[random() % 4];
       }
       return text;
+    case 4:  // formed: valid statements of every form, the fast core's work
+      for (int k = 0; k < lines; ++k) text += formedStatement(random) + kEnds[random() % 4];
+      return text;
     default: {  // every byte value; Ctrl-Z ends the input, so it is rare
       for (int k = 0; k < lines * 30; ++k) {
         char c = static_cast<char>(random() % 256);
@@ -80,8 +183,9 @@ int run(long long leastLines, unsigned seed) {
   long long linesPerSet = 0;
   long long sources = 0;
   long long errors = 0;
+  long long handedOn = 0;  // lines that the fast core gave to the general core
   while (linesPerSet < leastLines) {
-    const int kind = static_cast<int>(sources % 4);
+    const int kind = static_cast<int>(sources % 5);
     const std::string input = randomInput(random, 200 + static_cast<int>(random() % 3000), kind);
     long long lines = 0;
     for (int set = 0; set < 16; ++set) {
@@ -90,10 +194,18 @@ int run(long long leastLines, unsigned seed) {
       options.echo = (set & 2) != 0;
       options.located = (set & 4) != 0;
       options.stars = (set & 8) == 0;
-      options.report = true;  // the porting report's records are compared too
+      // The porting report's records are compared too; without them the fast core takes the
+      // doubtful statements as well.
+      options.report = set % 3 != 0;
       const PassOutput reference = translateWithGeneralCore(input, options);
       PassOutput core = translateTextWith(input, options);
       std::string difference = passDifference(core, reference);
+      if (difference.empty()) {
+        const std::int64_t before = fast::linesHandedOn();
+        difference = passDifference(translateWithFastCore(input, options), reference);
+        handedOn += fast::linesHandedOn() - before;
+        if (!difference.empty()) difference = "fast core: " + difference;
+      }
       if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {
         ParallelSettings settings;
         settings.workers = 2;
@@ -118,8 +230,9 @@ int run(long long leastLines, unsigned seed) {
     linesPerSet += lines;
     ++sources;
   }
-  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults), no difference\n", sources,
-              linesPerSet, errors);
+  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults), no difference; the fast "
+              "core took %.1f %% of the lines itself\n",
+              sources, linesPerSet, errors, 100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
   return 0;
 }
 
