@@ -1,9 +1,14 @@
 #include "fast/fast_core.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "driver/findings.h"
+
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
 
 namespace kestravo::fast {
 
@@ -106,6 +111,9 @@ struct Operand {
   /// Its first eight bytes as a key (first byte highest); 0 when it is longer.
   std::uint64_t key() const {
     if (n == 0 || n > 8) return 0;
+    std::uint64_t word;
+    std::memcpy(&word, t, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word) >> (64 - 8 * n);
     std::uint64_t k = 0;
     for (int i = 0; i < n; ++i) k = k << 8 | static_cast<unsigned char>(t[i]);
     return k;
@@ -118,19 +126,134 @@ constexpr std::uint64_t keyOf(std::string_view word) {
   return k;
 }
 
+/// A line to translate: its bytes (b[n] is an end byte, and every byte has 32 readable bytes
+/// behind it) and, for its first 64 bytes, a bit a byte for each class that the scans look for.
+struct Line {
+  const char* b;
+  int n;
+  std::uint64_t blank = 0;  ///< spaces and TABs
+  std::uint64_t ident = 0;  ///< letters, digits, "?", "_"
+  std::uint64_t stop = 0;   ///< what may end an operand: "," ";" quote, blanks, CR, LF
+};
+
+/// Fills in the classes of the first 64 bytes of the line (which must be readable). Bytes
+/// behind the end byte may be set as anything: no scan passes the end.
+inline void classify(Line& line) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  // No byte of the line is a CR or an LF: its end byte is put into `stop` by its place. A line
+  // of fewer than 32 bytes, which most are, needs only two blocks of 16.
+  const int blocks = line.n < 32 ? 32 : 64;
+  for (int k = 0; k < blocks; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.b + k));
+    const auto is = [&](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    const auto within = [](__m128i v, char lo, char hi) {
+      return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                           _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+    };
+    const __m128i blank = _mm_or_si128(is(' '), is('\t'));
+    const __m128i ident = _mm_or_si128(_mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'),
+                                                    within(x, '0', '9')),
+                                       _mm_or_si128(is('?'), is('_')));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(blank, is(',')), _mm_or_si128(is(';'), is('\'')));
+    line.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << k;
+    line.ident |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ident))) << k;
+    line.stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stop))) << k;
+  }
+  if (line.n < 64) {
+    const std::uint64_t end = std::uint64_t{1} << line.n;
+    const std::uint64_t before = end - 1;
+    line.blank &= before;
+    line.ident &= before;
+    line.stop = (line.stop & before) | end;
+  }
+#else
+  const int count = line.n < 63 ? line.n + 1 : 64;
+  for (int k = 0; k < count; ++k) {
+    const unsigned char c = cls(line.b[k]);
+    line.blank |= static_cast<std::uint64_t>((c & kBlank) != 0) << k;
+    line.ident |= static_cast<std::uint64_t>((c & kIdent) != 0) << k;
+    line.stop |= static_cast<std::uint64_t>((c & kStop) != 0) << k;
+  }
+#endif
+}
+
+/// The first position from q (q < 64) whose bit in bits is set; 64 when there is none.
+inline int firstSet(std::uint64_t bits, int q) {
+  const std::uint64_t from = bits >> q;
+  return from != 0 ? q + std::countr_zero(from) : 64;
+}
+
+/// Moves q over blanks.
+inline int skipBlanks(const Line& line, int q) {
+  if (q < 64) {
+    q = firstSet(~line.blank, q);
+    if (q < 64) return q;
+  }
+  while (isBlank(line.b[q])) ++q;
+  return q;
+}
+
+/// The end of the run of name bytes at q.
+inline int identEnd(const Line& line, int q) {
+  if (q < 64) {
+    q = firstSet(~line.ident, q);
+    if (q < 64) return q;
+  }
+  while (cls(line.b[q]) & kIdent) ++q;
+  return q;
+}
+
+/// The first byte from q that may end an operand (with blanks or without).
+inline int stopAt(const Line& line, int q, bool blankEnds) {
+  if (q < 64) {
+    q = firstSet(blankEnds ? line.stop : line.stop & ~line.blank, q);
+    if (q < 64) return q;
+  }
+  for (;; ++q) {
+    const unsigned char k = cls(line.b[q]);
+    if ((k & kStop) && (blankEnds || !(k & kBlank))) return q;
+  }
+}
+
+/// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
+inline std::uint64_t wordKeyAt(const char* p, int length) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    word = __builtin_bswap64(word) >> (64 - 8 * length);
+    // Of the name bytes, only a to z have both 0x40 and 0x20 set: 0x20 is taken from those.
+    return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
+  } else {
+    std::uint64_t key = 0;
+    for (int k = 0; k < length; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(p[k]));
+    return key;
+  }
+}
+
+/// Copies n operand bytes with a to z upper-cased and TABs made blanks, 16 at a time: up to 15
+/// bytes behind them are read and written as well.
+inline void copyOperand(char* t, const char* from, int n) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  for (int k = 0; k < n; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('z' + 1)));
+    const __m128i tab = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
+    const __m128i flip = _mm_or_si128(_mm_and_si128(lower, _mm_set1_epi8(0x20)), _mm_and_si128(tab, _mm_set1_epi8(0x29)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + k), _mm_xor_si128(x, flip));
+  }
+#else
+  for (int k = 0; k < n; ++k) t[k] = kT.upper[static_cast<unsigned char>(from[k])];
+#endif
+}
+
 /// Takes the operand at p into op and returns where it ends: at a comma, ";", the end, or
 /// (when blanks end it) a blank; a quote and the two bytes behind it are taken as written.
-int take(const char* b, int p, Operand& op, bool blankEnds) {
-  int q = p;
-  char* t = op.t;
-  // Most operands hold no quote: scanned and taken in one go.
-  for (;;) {
-    const char c = b[q];
-    const unsigned char k = cls(c);
-    if ((k & kStop) && (blankEnds || !(k & kBlank))) break;
-    *t++ = kT.upper[static_cast<unsigned char>(c)];
-    ++q;
-  }
+int take(const Line& line, int p, Operand& op, bool blankEnds) {
+  const char* const b = line.b;
+  // Most operands hold no quote: found in one step and taken 16 bytes at a time.
+  int q = stopAt(line, p, blankEnds);
+  copyOperand(op.t, b + p, q - p);
+  char* t = op.t + (q - p);
   if (b[q] == '\'') {
     // Scanned to its end first: a quote followed by a byte and a quote is a character
     // constant; one followed by the end, a blank, a comma or ";" ends the operand.
@@ -165,20 +288,15 @@ int take(const char* b, int p, Operand& op, bool blankEnds) {
   return q;
 }
 
-/// Moves q over blanks.
-inline int skipBlanks(const char* b, int q) {
-  while (isBlank(b[q])) ++q;
-  return q;
-}
 
 /// True when only a comment or nothing follows q.
-inline bool statementEndsAt(const char* b, int q) { return cls(b[skipBlanks(b, q)]) & (kEnd | kSemi); }
+inline bool statementEndsAt(const Line& line, int q) { return cls(line.b[skipBlanks(line, q)]) & (kEnd | kSemi); }
 
 /// The position behind the comma that follows q with blanks around it, or -1 without one.
-inline int commaAt(const char* b, int q) {
-  q = skipBlanks(b, q);
-  if (b[q] != ',') return -1;
-  return skipBlanks(b, q + 1);
+inline int commaAt(const Line& line, int q) {
+  q = skipBlanks(line, q);
+  if (line.b[q] != ',') return -1;
+  return skipBlanks(line, q + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,6 +481,7 @@ struct Row {
   int size = 0;  ///< the size suffix behind the name of kKeep rows (4 or 8)
   bool autoStep = false;  ///< @HL+ and @HL- as second operand (MOV, XCH)
   bool exchange = false;  ///< NEC's order of operands kept (XCH)
+  std::uint64_t key = keyOf(nec);
 };
 
 // clang-format off
@@ -429,13 +548,13 @@ class RowsByKey {
  public:
   RowsByKey() {
     for (const Row& row : kRows) {
-      const int slot = home(keyOf(row.nec));
+      const int slot = home(row.key);
       if (rows_[slot] == nullptr) rows_[slot] = &row;
     }
   }
   const Row* find(std::uint64_t key) const {
     const Row* row = rows_[home(key)];
-    return row != nullptr && keyOf(row->nec) == key ? row : nullptr;
+    return row != nullptr && row->key == key ? row : nullptr;
   }
   int atHome() const {
     int count = 0;
@@ -550,7 +669,9 @@ struct Pending {
 /// Translates the statement of a line, b[0..n) with b[n] an end byte and 32 readable bytes
 /// behind every byte, from its first byte that is not a blank, i. Writes its output lines at
 /// o and returns their end, or nullptr when the general core is to translate it.
-char* translateLine(const char* b, int n, int i, char* o, Work& w) {
+char* translateLine(const Line& L, int i, char* o, Work& w) {
+  const char* const b = L.b;
+  const int n = L.n;
   w.statement = false;
   w.doubt = false;
   const unsigned char first = cls(b[i]);
@@ -560,29 +681,26 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
   }
   w.statement = true;
   if (!(first & kLetter)) return nullptr;  // a fault
-  int e = i + 1;
-  while (cls(b[e]) & kIdent) ++e;
+  const int e = identEnd(L, i + 1);
   int mnemonicStart = i;
   int mnemonicEnd = e;
   int q;  // where the operands start
   if (b[e] == ':') {
-    q = skipBlanks(b, e + 1);
+    q = skipBlanks(L, e + 1);
     if (!(cls(b[q]) & kLetter)) {
       if (!(cls(b[q]) & (kEnd | kSemi))) return nullptr;
       o = copy(o, b, n);  // a label alone
       return put(put(o, '\r'), '\n');
     }
     mnemonicStart = q;
-    mnemonicEnd = q + 1;
-    while (cls(b[mnemonicEnd]) & kIdent) ++mnemonicEnd;
-    q = skipBlanks(b, mnemonicEnd);
+    mnemonicEnd = identEnd(L, q + 1);
+    q = skipBlanks(L, mnemonicEnd);
   } else {
-    q = skipBlanks(b, e);
+    q = skipBlanks(L, e);
     // A second word EQU, SET, CSEG or DSEG: a definition or a segment start.
-    int f = q;
-    std::uint64_t second = 0;
-    while ((cls(b[f]) & kIdent) && f - q < 5) second = second << 8 | static_cast<unsigned char>(upperCased(b[f++]));
-    if (!(cls(b[f]) & kIdent) && (cls(b[q]) & kLetter)) {
+    const int f = identEnd(L, q);
+    const std::uint64_t second = f - q == 3 || f - q == 4 ? wordKeyAt(b + q, f - q) : 0;
+    if (second != 0) {
       const bool equ = second == keyOf("EQU"), set = second == keyOf("SET");
       const bool cseg = second == keyOf("CSEG"), dseg = second == keyOf("DSEG");
       if (equ || set || cseg || dseg) {
@@ -595,10 +713,10 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
           o = copy(o, b, q);
           o = put(o, set ? Calm("==") : Calm("="));
         }
-        const int valueStart = skipBlanks(b, f);
+        const int valueStart = skipBlanks(L, f);
         o = copy(o, b + f, valueStart - f);
-        const int valueEnd = take(b, valueStart, w.first, false);
-        if (!statementEndsAt(b, valueEnd)) return nullptr;
+        const int valueEnd = take(L, valueStart, w.first, false);
+        if (!statementEndsAt(L, valueEnd)) return nullptr;
         char* value = o;
         if (!(cseg || dseg) || w.first.n > 0) {
           o = walk(w.first.t, w.first.n, o, w.doubt);
@@ -619,8 +737,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
   }
   // The mnemonic: one probe on its key.
   if (mnemonicEnd - mnemonicStart > 6) return nullptr;
-  std::uint64_t key = 0;
-  for (int k = mnemonicStart; k < mnemonicEnd; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(b[k]));
+  const std::uint64_t key = wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart);
   const Row* row = kRowsByKey.find(key);
   if (row == nullptr) return nullptr;  // left as written
 
@@ -635,12 +752,12 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
   char* c1 = w.converted[1];
   switch (row->form) {
     case Form::kTwo: {
-      const int firstEnd = take(b, q, w.first, true);
+      const int firstEnd = take(L, q, w.first, true);
       char* x = dataOperand(w, w.first, c0, size);
       if (x == nullptr) return nullptr;
-      const int second = commaAt(b, firstEnd);
+      const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
-      end = take(b, second, w.second, true);
+      end = take(L, second, w.second, true);
       char* y;
       const std::uint64_t secondKey = w.second.key();
       if (row->autoStep && secondKey == keyOf("@HL+")) {
@@ -663,10 +780,10 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kInOut: {
-      const int firstEnd = take(b, q, w.first, true);
-      const int second = commaAt(b, firstEnd);
+      const int firstEnd = take(L, q, w.first, true);
+      const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
-      end = take(b, second, w.second, true);
+      end = take(L, second, w.second, true);
       if (w.first.key() == keyOf("XA") || w.second.key() == keyOf("XA")) size = &w.size8;
       char* y = c1;
       if (w.second.n >= 4 && std::memcmp(w.second.t, "PORT", 4) == 0) y = put(y, Calm("[MBS]+O_"));
@@ -679,7 +796,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kCount: {
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       char* x = c0;
       if (isPair(w.first)) {
         size = &w.size8;
@@ -699,12 +816,12 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kBitLogic: {
-      const int firstEnd = take(b, q, w.first, true);
+      const int firstEnd = take(L, q, w.first, true);
       char* x = bitLogicOperand(w, w.first, c0);
       if (x == nullptr) return nullptr;
-      const int second = commaAt(b, firstEnd);
+      const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
-      end = take(b, second, w.second, true);
+      end = take(L, second, w.second, true);
       char* y = bitLogicOperand(w, w.second, c1);
       if (y == nullptr) return nullptr;
       o = put(put(o, row->name), w.size1);
@@ -712,7 +829,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kBitTest: {
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       if (isCarry(w.first)) {
         // The carry has mnemonics of its own and no operand; the blanks in front stay.
         if (row->nec == "SKT")
@@ -732,7 +849,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
     case Form::kImmediate:
     case Form::kTable:
     case Form::kSingle: {
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       o = row->name.length > 0 ? put(o, row->name) : copy(o, b + mnemonicStart, mnemonicEnd - mnemonicStart);
       o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
       const Operand& op = w.first;
@@ -758,10 +875,10 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kTableRead: {
-      const int firstEnd = take(b, q, w.first, true);
-      const int second = commaAt(b, firstEnd);
+      const int firstEnd = take(L, q, w.first, true);
+      const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
-      end = take(b, second, w.second, true);
+      end = take(L, second, w.second, true);
       char* y = c1;
       const std::uint64_t secondKey = w.second.key();
       if (secondKey == keyOf("@PCDE"))
@@ -776,7 +893,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kBank: {
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       const Operand& op = w.first;
       char* x = put(c0, '#');
       const Calm* suffix = nullptr;
@@ -794,13 +911,13 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
     case Form::kKeep:
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       o = put(put(o, row->name), row->size == 8 ? w.size8 : w.size4);
       rest = mnemonicEnd;
       mnemonicEnd = q = 0;
       break;
     case Form::kDrop:
-      end = take(b, q, w.first, true);
+      end = take(L, q, w.first, true);
       o = put(o, row->name);
       break;
     case Form::kBare:
@@ -832,7 +949,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       int p = q;
       for (;;) {
         if (b[p] == '\'') return nullptr;
-        const int itemEnd = take(b, p, w.first, false);
+        const int itemEnd = take(L, p, w.first, false);
         for (int k = p; k < itemEnd; ++k)
           if (b[k] == '\'') return nullptr;
         o = walk(w.first.t, w.first.n, o, w.doubt);
@@ -841,7 +958,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
           end = itemEnd;
           break;
         }
-        p = skipBlanks(b, itemEnd + 1);
+        p = skipBlanks(L, itemEnd + 1);
         o = copy(put(o, ','), b + itemEnd + 1, p - itemEnd - 1);
       }
       mnemonicEnd = q;
@@ -849,8 +966,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
     }
     case Form::kBase: {
       int p = q;
-      if (cls(b[q]) & kLetter)
-        while (cls(b[p]) & kIdent) ++p;
+      if (cls(b[q]) & kLetter) p = identEnd(L, q);
       end = p;
       o = put(o, row->name);
       o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
@@ -874,7 +990,7 @@ char* translateLine(const char* b, int n, int i, char* o, Work& w) {
       break;
     }
   }
-  if (!statementEndsAt(b, end)) return nullptr;
+  if (!statementEndsAt(L, end)) return nullptr;
   if (w.doubt && w.reporting) return nullptr;
   o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
   if (pending.text[0] != nullptr) {
@@ -947,9 +1063,9 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
       st.line.buffer()[kept] = '\r';
       b = st.line.data();
     }
-    int i = in.leadingBlanks();
-    while (isBlank(b[i])) ++i;
-    char* end = translateLine(b, kept, i, st.outFile->tail(), w);
+    Line line{b, kept};
+    classify(line);
+    char* end = translateLine(line, skipBlanks(line, 0), st.outFile->tail(), w);
     if (end != nullptr) {
       st.outFile->setTail(end);
       if (w.reporting && w.statement) ++st.statementCount;
