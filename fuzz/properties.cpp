@@ -203,19 +203,23 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   return {};
 }
 
-/// The product's core gives what the reference core gives, under every set of /N, /D and /L,
-/// the porting report's records included.
+/// The product's core and the fast core give what the general core gives, under every set of
+/// /N, /D and /L, with the porting report's records and (for the fast core, which then takes
+/// doubtful statements too) without.
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
-  for (int set = 0; set < 8; ++set) {
+  for (int set = 0; set < 16; ++set) {
     PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
-    options.report = true;  // the porting report's records too
-    const PassOutput core = translateTextWith(text, options);
+    options.report = (set & 8) == 0;
     const PassOutput reference = translateWithGeneralCore(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
-                             (options.located ? " with /L" : "");
-    const std::string difference = passDifference(core, reference);
-    if (!difference.empty()) return "the core against the reference" + mode + ": " + difference;
+                             (options.located ? " with /L" : "") + (options.report ? "" : " without the report");
+    if (options.report) {
+      const std::string difference = passDifference(translateTextWith(text, options), reference);
+      if (!difference.empty()) return "the core against the general core" + mode + ": " + difference;
+    }
+    const std::string difference = passDifference(translateWithFastCore(text, options), reference);
+    if (!difference.empty()) return "the fast core against the general core" + mode + ": " + difference;
   }
   return {};
 }

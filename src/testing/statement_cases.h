@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "testing/general_pass.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
 
-/// One source statement through the whole pass, with and without data sizes.
+/// One source statement through the whole pass, with and without data sizes, in the program's
+/// core, the fast core and the general core.
 /// Outputs are the output file's lines (marker lines included) joined by "\n"; "|" is a TAB.
 struct StatementCase {
   const char* source;
@@ -33,6 +35,12 @@ inline void expectStatementCases(std::initializer_list<StatementCase> cases) {
       const char* expected = sizes || !c.outputNoSizes ? c.output : c.outputNoSizes;
       const PassOutput r = translateText(tabs(c.source) + "\r\n", sizes);
       EXPECT_EQ(r.file, expectedLines(expected)) << c.source << (sizes ? "" : " under /N");
+      PassOptions options;
+      options.withSizes = sizes;
+      EXPECT_EQ(translateWithFastCore(tabs(c.source) + "\r\n", options).file, expectedLines(expected))
+          << "fast core: " << c.source << (sizes ? "" : " under /N");
+      EXPECT_EQ(translateWithGeneralCore(tabs(c.source) + "\r\n", options).file, expectedLines(expected))
+          << "general core: " << c.source << (sizes ? "" : " under /N");
     }
   }
 }
