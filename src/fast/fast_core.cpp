@@ -1044,19 +1044,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
     const int length = in.readLine(st.line.buffer(), general::kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
-    ++st.lineCount;
-    ++st.progressCount;
-    st.errCol = 0;
-    st.locPending = false;
-    if (st.progressCount == general::kStarEvery) {
-      if (!st.echoSource && st.progressStars) {
-        st.console->put('*');
-        st.consoleAtLineStart = false;
-        st.consoleStartKnown = true;
-        if (st.consoleIsTerminal) st.console->flush();
-      }
-      st.progressCount = 0;
-    }
+    general::startLine(st);
     const int kept = length < general::kStatementLimit ? length : general::kStatementLimit;
     const char* b = in.lineInBlock();
     if (b == nullptr) {

@@ -122,6 +122,23 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
   return translateLines(st, in);
 }
 
+void startLine(TranslatorState& st) {
+  ++st.lineCount;
+  ++st.progressCount;
+  st.errCol = 0;
+  st.locPending = false;
+  if (st.progressCount == kStarEvery) {
+    // The first star comes when line 100 has been read, before it is translated.
+    if (!st.echoSource && st.progressStars) {
+      st.console->put('*');
+      st.consoleAtLineStart = false;
+      st.consoleStartKnown = true;
+      if (st.consoleIsTerminal) st.console->flush();
+    }
+    st.progressCount = 0;
+  }
+}
+
 void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.line.buffer()[kept] = kCR;
   st.line.setLength(kept + 1);
@@ -161,19 +178,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
-    ++st.lineCount;
-    ++st.progressCount;
-    st.errCol = 0;
-    st.locPending = false;
-    if (st.progressCount == kStarEvery) {
-      if (!st.echoSource && st.progressStars) {
-        st.console->put('*');
-        st.consoleAtLineStart = false;
-        st.consoleStartKnown = true;
-        if (st.consoleIsTerminal) st.console->flush();
-      }
-      st.progressCount = 0;
-    }
+    startLine(st);
     translateReadLine(st, length < kStatementLimit ? length : kStatementLimit, st.findings != nullptr ? &note : nullptr);
     if (st.outFile->failed()) return PassResult::WriteFailed;
     if (st.console->failed()) return PassResult::ConsoleFailed;
