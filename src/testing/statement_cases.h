@@ -29,20 +29,23 @@ inline std::string expectedLines(std::string_view lines) {
   return result;
 }
 
-inline void expectStatementCases(std::initializer_list<StatementCase> cases) {
-  for (const StatementCase& c : cases) {
-    for (bool sizes : {true, false}) {
-      const char* expected = sizes || !c.outputNoSizes ? c.output : c.outputNoSizes;
-      const PassOutput r = translateText(tabs(c.source) + "\r\n", sizes);
-      EXPECT_EQ(r.file, expectedLines(expected)) << c.source << (sizes ? "" : " under /N");
-      PassOptions options;
-      options.withSizes = sizes;
-      EXPECT_EQ(translateWithFastCore(tabs(c.source) + "\r\n", options).file, expectedLines(expected))
-          << "fast core: " << c.source << (sizes ? "" : " under /N");
-      EXPECT_EQ(translateWithGeneralCore(tabs(c.source) + "\r\n", options).file, expectedLines(expected))
-          << "general core: " << c.source << (sizes ? "" : " under /N");
-    }
+/// One statement (and the lines that it writes, "|" for a TAB) through every core.
+inline void expectStatement(const std::string& source, const std::string& output, const std::string& outputNoSizes) {
+  for (bool sizes : {true, false}) {
+    const std::string expected = expectedLines(sizes ? output : outputNoSizes);
+    const std::string input = tabs(source) + "\r\n";
+    const PassOutput r = translateText(input, sizes);
+    EXPECT_EQ(r.file, expected) << source << (sizes ? "" : " under /N");
+    PassOptions options;
+    options.withSizes = sizes;
+    EXPECT_EQ(translateWithFastCore(input, options).file, expected) << "fast core: " << source << (sizes ? "" : " under /N");
+    EXPECT_EQ(translateWithGeneralCore(input, options).file, expected)
+        << "general core: " << source << (sizes ? "" : " under /N");
   }
+}
+
+inline void expectStatementCases(std::initializer_list<StatementCase> cases) {
+  for (const StatementCase& c : cases) expectStatement(c.source, c.output, c.outputNoSizes ? c.outputNoSizes : c.output);
 }
 
 }  // namespace kestravo

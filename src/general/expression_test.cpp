@@ -1,19 +1,19 @@
-#include "expr/expression.h"
+#include "general/expression.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "general/expression.h"
+#include "testing/statement_cases.h"
 
 namespace kestravo {
 namespace {
 
-std::string rewritten(std::string_view source) {
-  Text t(source);
-  rewriteExpression(t);
-  return std::string(t.view());
+// An expression is the value of a definition: "X EQU <NEC>" becomes "X = <CALM>", through
+// every core.
+void expectExpression(const std::string& source, const std::string& calm) {
+  expectStatement("X|EQU|" + source, "X|=|" + calm, "X|=|" + calm);
 }
 
 struct Case {
@@ -22,7 +22,7 @@ struct Case {
 };
 
 void expectAll(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) EXPECT_EQ(rewritten(c.source), c.calm) << c.source;
+  for (const Case& c : cases) expectExpression(c.source, c.calm);
 }
 
 TEST(RewriteExpression, SuffixedNumbers) {
@@ -50,7 +50,7 @@ TEST(RewriteExpression, PrefixedNumbers) {
       {"O'8", "O\"8"},
       {"D'1A", "10'1A"},
       {"H'1F+B'1", "16'1F+2'1"},
-      {"h'1f", "h\"1\""},
+      {"h'1f", "16'1f"},  // upper-cased in the statement, "h" is a radix letter
   });
 }
 
@@ -70,7 +70,7 @@ TEST(RewriteExpression, CharacterConstants) {
 }
 
 TEST(RewriteExpression, LocationCounter) {
-  expectAll({{"$", "APC"}, {"$+2", "APC+2"}, {"$1", "$1"}, {"$_X", "APC_X"}, {"$$", "APCAPC"}, {"$a", "$a"}});
+  expectAll({{"$", "APC"}, {"$+2", "APC+2"}, {"$1", "$1"}, {"$_X", "APC_X"}, {"$$", "APCAPC"}, {"$a", "$A"}});
 }
 
 TEST(RewriteExpression, Operators) {
@@ -113,10 +113,10 @@ TEST(RewriteExpression, NamesArePassedOverWhole) {
       {"B1D+1D", "B1D+10'1"},
       {"", ""},
   });
-  std::string longWord = "AND" + std::string(40, 'X');
-  EXPECT_EQ(rewritten(longWord), longWord);
-  std::string longOperatorPrefix(33, 'A');
-  EXPECT_EQ(rewritten(longOperatorPrefix), longOperatorPrefix);
+  const std::string longWord = "AND" + std::string(40, 'X');
+  expectExpression(longWord, longWord);
+  const std::string longOperatorPrefix(33, 'A');
+  expectExpression(longOperatorPrefix, longOperatorPrefix);
 }
 
 // "_" and "?" continue a name: an operator word inside or at the end of one is part of the
@@ -161,42 +161,62 @@ TEST(RewriteExpression, CharacterConstantsBesideNumbers) {
   });
 }
 
-TEST(RewriteExpression, FromAPositionLeavesTheBytesInFrontAsIfAbsent) {
-  for (const std::string expression : {"0FFH", "HIGH TABLE", "$+2", "'A'+1", "X'1F'", "1 SHL 2", "R1B", ""}) {
-    for (const std::string front : {"#", "14^", "$0H ", "'"}) {
-      Text text(front + expression);
-      rewriteExpression(text, static_cast<int>(front.size()) + 1);
-      EXPECT_EQ(std::string(text.view()), front + rewritten(expression)) << front << expression;
-    }
-  }
+// The walk from a point inside an operand: behind the "#" of an immediate and the "!" of a
+// branch target, as if the bytes in front were not there.
+TEST(RewriteExpression, BehindAnImmediateSignAndABranchMark) {
+  expectStatementCases({
+      {"MOV|A,#0FFH", "MOVE.4|#16'FF,A", "MOVE|#16'FF,A"},
+      {"MOV|A,#$+2", "MOVE.4|#APC+2,A", "MOVE|#APC+2,A"},
+      {"MOV|A,#'A'+1", "MOVE.4|#\"A\"+1,A", "MOVE|#\"A\"+1,A"},
+      {"MOV|A,#X'1F'", "MOVE.4|#16'1F\",A", "MOVE|#16'1F\",A"},
+      {"MOV|A,#R1B", "MOVE.4|#R1B,A", "MOVE|#R1B,A"},
+      {"MOV|A,#", "MOVE.4|[MBS]+#,A", "MOVE|[MBS]+#,A"},
+      {"BR|!0FFH", "JUMP|14^16'FF"},
+      {"BR|!$+2", "JUMP|14^APC+2"},
+      {"BR|!'A'+1", "JUMP|14^\"A\"+1"},
+      {"BR|!X'1F'", "JUMP|14^16'1F\""},
+      {"BR|!R1B", "JUMP|14^R1B"},
+      {"BR|!HIGH(TABLE)", "JUMP|14^((TABLE)) .SR. 8"},
+      {"BR|!X'1F'+'", "JUMP|14^16'1F\"+\""},
+      // A branch target ends at a blank: HIGH alone is rewritten, the rest is left over.
+      {"BR|!HIGH TABLE", "JUMP|14^() .SR. 8 TABLE\n    |             ^ 46"},
+  });
 }
 
 TEST(RewriteExpression, GrowthIsNeverCut) {
-  // 254 characters of LOW operators grow to nearly four times their length.
-  std::string source;
-  while (source.size() + 4 <= 254) source += "LOW ";
-  const std::string result = rewritten(source);
-  EXPECT_EQ(result.size(), source.size() / 4 * 15);  // "LOW " becomes "( " and ") .AND. 16'FF"
-  EXPECT_EQ(result.substr(result.size() - 13), ") .AND. 16'FF");
+  // A value of LOW operators up to the 254 bytes kept grows to nearly four times its length.
+  std::string source = "X EQU ";
+  std::string opened, closed;
+  while (source.size() + 4 <= 254) {
+    source += "LOW ";
+    opened += "( ";
+    closed += ") .AND. 16'FF";
+  }
+  opened.pop_back();  // the blank that ends the value is not part of it
+  EXPECT_EQ(translateText(source + "\r\n").file, "X = " + opened + closed + "\r\n");
+  expectExpression(source.substr(6), opened + closed);
 }
 
-TEST(RewriteExpression, MatchesTheReferenceOnRandomTexts) {
-  // Texts made of the bytes that start something (digits, radix and suffix letters, operator
-  // words' letters, quotes, "$") among others, in both cases, and texts of any bytes; each
-  // from a random position, through this walk and the reference's.
+TEST(RewriteExpression, FastCoreMatchesTheGeneralCoreOnRandomTexts) {
+  // Values made of the bytes that start something (digits, radix and suffix letters, operator
+  // words' letters, quotes, "$") among others, in both cases, and values of any bytes, behind
+  // EQU, "#" and "!", through the fast core and the general core.
   std::mt19937 random(21);
   const std::string_view alphabet = "0123456789ABCDEFHXOQLWIGMNTRSabdfhqx'\"$?_#+-* ,.@!()\t\xE9";
-  for (int round = 0; round < 200000; ++round) {
+  const std::string_view heads[] = {"X EQU ", "\tMOV\tA,#", "\tBR\t!", "\tDB\t1,"};
+  PassOptions options;
+  for (int round = 0; round < 20; ++round) {
     std::string source;
-    const int length = static_cast<int>(random() % 24);
-    for (int k = 0; k < length; ++k)
-      source += round % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
-    const int from = 1 + static_cast<int>(random() % (static_cast<unsigned>(length) + 2));
-    Text text(source);
-    rewriteExpression(text, from);
-    general::Text expected(source);
-    general::rewriteExpression(expected, from);
-    ASSERT_EQ(std::string(text.view()), std::string(expected.view())) << source << " from " << from;
+    for (int line = 0; line < 10000; ++line) {
+      source += heads[random() % 4];
+      const int length = static_cast<int>(random() % 24);
+      for (int k = 0; k < length; ++k)
+        source += line % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+      source += "\r\n";
+    }
+    options.report = round % 2 == 1;
+    ASSERT_EQ(passDifference(translateWithFastCore(source, options), translateWithGeneralCore(source, options)), "")
+        << "round " << round;
   }
 }
 

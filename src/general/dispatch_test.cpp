@@ -1,16 +1,23 @@
-#include "instructions/dispatch.h"
+#include "general/dispatch.h"
 
 #include <gtest/gtest.h>
 
+#include "fast/fast_core.h"
 #include "testing/statement_cases.h"
 
 namespace kestravo {
 namespace {
 
-TEST(Dispatch, TableHoldsTheWholeVocabulary) { EXPECT_EQ(mnemonicCount(), 53); }
+TEST(Dispatch, TableHoldsTheWholeVocabulary) {
+  EXPECT_EQ(general::mnemonicCount(), 53);
+  EXPECT_EQ(fast::rowCount(), 53);
+}
 
 // A new row may collide with another; then choose a new constant in RowsByKey::home.
-TEST(Dispatch, EveryMnemonicIsFoundWithOneComparison) { EXPECT_EQ(mnemonicsFoundAtOnce(), mnemonicCount()); }
+TEST(Dispatch, EveryMnemonicIsFoundWithOneComparison) {
+  EXPECT_EQ(general::mnemonicsFoundAtOnce(), general::mnemonicCount());
+  EXPECT_EQ(fast::rowsFoundAtOnce(), fast::rowCount());
+}
 
 TEST(Dispatch, EveryRowOfTheTable) {
   expectStatementCases({

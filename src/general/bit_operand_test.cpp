@@ -1,11 +1,17 @@
-#include "operands/bit_operand.h"
+#include "general/bit_operand.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/statement_cases.h"
 
 namespace kestravo {
 namespace {
 
-TEST(ConvertBitOperand, FormsWithAndWithoutBankPrefix) {
+// A bit operand as its CALM form: without the bank prefix in the operations on the carry
+// (AND1 CY,...), with it in the bit tests and settings (SET1 ...).
+TEST(BitOperand, FormsWithAndWithoutBankPrefix) {
   struct Case {
     const char* source;
     const char* withoutPrefix;
@@ -38,13 +44,10 @@ TEST(ConvertBitOperand, FormsWithAndWithoutBankPrefix) {
       {"@H+X.Y.@L", "@H+X.Y:L", "@H+X.Y:L"},
   };
   for (const Case& c : cases) {
-    for (bool prefix : {false, true}) {
-      Text text(c.source);
-      Text work;
-      convertBitOperand(text, prefix, work);
-      EXPECT_EQ(text.view(), prefix ? c.withPrefix : c.withoutPrefix)
-          << c.source << (prefix ? " with prefix" : "");
-    }
+    expectStatement(std::string("SET1|") + c.source, std::string("SET.4|") + c.withPrefix,
+                    std::string("SET|") + c.withPrefix);
+    expectStatement(std::string("AND1|CY,") + c.source, std::string("AND.1|") + c.withoutPrefix + ",C",
+                    std::string("AND|") + c.withoutPrefix + ",C");
   }
 }
 

@@ -1,4 +1,4 @@
-#include "driver/pass.h"
+#include "general/pass.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,22 @@ TEST(Pass, HeaderFollowsTheDataSizeSwitch) {
                   "|.REF    UCOM75X"}));
 }
 
-struct StatementCase {
+struct LinesCase {
   const char* source;
   std::initializer_list<std::string_view> output;
 };
 
-void expectStatements(const StatementCase* begin, const StatementCase* end) {
-  for (const StatementCase* c = begin; c != end; ++c) {
-    EXPECT_EQ(translateText(tabs(c->source) + "\r\n").file, crlf(c->output)) << c->source;
+void expectStatements(const LinesCase* begin, const LinesCase* end) {
+  for (const LinesCase* c = begin; c != end; ++c) {
+    const std::string input = tabs(c->source) + "\r\n";
+    EXPECT_EQ(translateText(input).file, crlf(c->output)) << c->source;
+    EXPECT_EQ(translateWithFastCore(input, PassOptions{}).file, crlf(c->output)) << "fast core: " << c->source;
+    EXPECT_EQ(translateWithGeneralCore(input, PassOptions{}).file, crlf(c->output)) << "general core: " << c->source;
   }
 }
 
 TEST(Pass, StatementsWithoutMnemonic) {
-  const StatementCase cases[] = {
+  const LinesCase cases[] = {
       {"", {""}},
       {"; comment only", {"; comment only"}},
       {"||; indented comment", {"||; indented comment"}},
@@ -74,7 +77,7 @@ TEST(Pass, DefinitionWordsAreFoundAsByTheReference) {
 }
 
 TEST(Pass, StatementFaultsAreMarked) {
-  const StatementCase cases[] = {
+  const LinesCase cases[] = {
       {"LOOP: 123", {"LOOP: 123", "      ^ 46"}},
       {"LOOP:|123", {"LOOP:|123", "     |^ 46"}},
       {"*comment", {"*comment", "^ 46"}},
