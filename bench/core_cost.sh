@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Instructions and simulated mispredicted branches a line of each translation core (the fast
-# core, the general core, the program's core) over the benchmark's three corpora, in memory,
+# core, which the program runs, and the general core alone) over the benchmark's three corpora, in memory,
 # one thread, counted with callgrind. The figures include the in-memory harness (about 80
 # instructions a line, the same for every core): compare the cores with each other, and the
 # program with sed through bench/run.sh.
@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 printf '| corpus | core | instructions / line | mispredicts / line | lines handed on |\n|---|---|---|---|---|\n'
 for corpus in plain varied real; do
   build/kestravo_make_corpus "$lines" "$work/$corpus.inp" $([[ $corpus == plain ]] || echo $corpus)
-  for core in fast general program; do
+  for core in fast general; do
     said=$(valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$work/cg" \
       build/kestravo_core_cost "$work/$corpus.inp" "$core" 2> "$work/log")
     handed=$(sed -n 's/.*lines, \([0-9]*\) handed on.*/\1/p' <<< "$said")

@@ -53,7 +53,7 @@ bool isMarkerLine(std::string_view line) {
   return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string_view cutToStatement(std::string_view line) { return line.substr(0, kStatementLimit); }
+std::string_view cutToStatement(std::string_view line) { return line.substr(0, general::kStatementLimit); }
 
 /// Where the items of a DB statement begin (behind the DB word, which is the first word or
 /// the word behind "label:"); npos for any other statement.
@@ -71,7 +71,7 @@ size_t dataItemsStart(std::string_view s) {
     if (at == std::string_view::npos) return at;
     end = wordEnd(at);
   }
-  const bool db = end - at == 2 && upperCased(s[at]) == 'D' && upperCased(s[at + 1]) == 'B';
+  const bool db = end - at == 2 && general::upperCased(s[at]) == 'D' && general::upperCased(s[at + 1]) == 'B';
   if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';'))
     return std::string_view::npos;
   return end;
@@ -162,7 +162,7 @@ std::string checkRun(std::string_view input, const std::vector<std::string_view>
   if (echo) {
     at = 0;
     for (std::string_view line : source) {
-      const std::string shown = std::string(line.substr(0, kReadLimit)) + "\r\n";
+      const std::string shown = std::string(line.substr(0, general::kReadLimit)) + "\r\n";
       const size_t found = r.console.find(shown, at);
       if (found == std::string::npos) return "source line not echoed" + mode;
       at = found + shown.size();
@@ -191,7 +191,7 @@ std::string checkParallelEqualsSerial(std::string_view input) {
     parallel.workers = 0;
     parallel.parallelFrom = 0;
     parallel.chunkTarget = s.target;
-    parallel.chunkCapacity = kReadLimit + 2;
+    parallel.chunkCapacity = general::kReadLimit + 2;
     parallel.outputCapacity = s.output;
     parallel.consoleCapacity = s.output;
     const PassOutput serial = translateTextWith(text, s.options);
@@ -203,9 +203,9 @@ std::string checkParallelEqualsSerial(std::string_view input) {
   return {};
 }
 
-/// The product's core and the fast core give what the general core gives, under every set of
-/// /N, /D and /L, with the porting report's records and (for the fast core, which then takes
-/// doubtful statements too) without.
+/// The fast core (the program's) gives what the general core gives, under every set of /N, /D
+/// and /L, with the porting report's records and without (the fast core then takes doubtful
+/// statements too).
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
   for (int set = 0; set < 16; ++set) {
@@ -214,10 +214,6 @@ std::string checkCoreEqualsReference(std::string_view input) {
     const PassOutput reference = translateWithGeneralCore(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
                              (options.located ? " with /L" : "") + (options.report ? "" : " without the report");
-    if (options.report) {
-      const std::string difference = passDifference(translateTextWith(text, options), reference);
-      if (!difference.empty()) return "the core against the general core" + mode + ": " + difference;
-    }
     const std::string difference = passDifference(translateWithFastCore(text, options), reference);
     if (!difference.empty()) return "the fast core against the general core" + mode + ": " + difference;
   }

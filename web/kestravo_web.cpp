@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "driver/findings.h"
-#include "driver/pass.h"
+#include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
-#include "scanner/translator_state.h"
 
 namespace kestravo {
 namespace {
@@ -54,14 +53,14 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   OutputBuffer out(&result.output);
   OutputBuffer con(&result.console);
   OutputBuffer findings(&result.findings);
-  auto st = std::make_unique<TranslatorState>();
+  auto st = std::make_unique<general::TranslatorState>();
   st->findings = &findings;
   st->setDataSizes(noSizes == 0);
   st->outFile = &out;
   st->console = &con;
   st->locatedReports = true;
   st->inputName = "source";
-  writeHeader(*st);
+  general::writeHeader(*st);
   // One line at a time, each the bytes up to and with its line end: the pass over all of them
   // is the pass over the whole, and after each the output tells where the next line's begins.
   const auto n = static_cast<size_t>(size);
@@ -84,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
     LineReader reader(source + at, next - at);
     if (reader.atEnd()) break;  // a Ctrl-Z at the start of a line
     result.lineStarts.push_back(outputLines);
-    translateLines(*st, reader);
+    fast::translateLines(*st, reader);
     countOutputLines();
     if (stop) break;
     at = next;

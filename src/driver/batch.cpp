@@ -17,13 +17,12 @@
 #include <sys/stat.h>
 
 #include "driver/parallel_pass.h"
-#include "driver/pass.h"
+#include "fast/fast_core.h"
 #include "driver/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
 #include "io/worker_pool.h"
-#include "scanner/translator_state.h"
 
 namespace kestravo {
 
@@ -187,10 +186,10 @@ class ConsoleSink : public ByteSink {
 
 /// What a thread keeps from one file to the next.
 struct Worker {
-  Worker(const TranslatorState& config, size_t consoleCapacity, bool reporting)
-      : st(std::make_unique<TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr),
+  Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting)
+      : st(std::make_unique<general::TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr),
         spool(reporting ? std::make_unique<FindingSpool>() : nullptr) {}
-  std::unique_ptr<TranslatorState> st;
+  std::unique_ptr<general::TranslatorState> st;
   OutputBuffer console;
   MemorySource noInput{{}};
   LineReader reader;  ///< its block buffer serves every file of the thread
@@ -203,7 +202,7 @@ struct Worker {
 std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
                          const ParallelSettings* parallel, bool quiet, std::int64_t& lines, std::int64_t& errors,
                          ReportedFile& reported) {
-  TranslatorState& st = *worker.st;
+  general::TranslatorState& st = *worker.st;
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
   std::FILE* in = std::fopen(file.input.c_str(), "rb");
@@ -227,22 +226,22 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   st.progressCount = 0;
   st.consoleAtLineStart = true;
   st.consoleStartKnown = true;
-  PassResult result;
+  general::PassResult result;
   int readError = 0;
   if (parallel != nullptr) {
     result = translateParallel(st, source, *parallel, readError);
   } else {
     LineReader& reader = worker.reader;
     reader.restart(source);
-    writeHeader(st);
-    while ((result = translateLines(st, reader)) == PassResult::Paused) {
+    general::writeHeader(st);
+    while ((result = fast::translateLines(st, reader)) == general::PassResult::Paused) {
       if (con.buffered().empty()) break;  // cannot happen: the buffer holds more than a line's room
       order.showNow(index, con);
     }
     readError = reader.errorNumber();
   }
-  if (result == PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
-  if (result != PassResult::Done || !outBuffer->flush())
+  if (result == general::PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
+  if (result != general::PassResult::Done || !outBuffer->flush())
     return "cannot write " + file.output + ": " + reasonText(outBuffer->errorNumber());
   outBuffer->attach(nullptr);
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
@@ -361,7 +360,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   ConsoleSink conSink(console.out);
   OutputBuffer con(&conSink);
   ConsoleOrder order(files.size(), con, console.err, console.isTerminal);
-  TranslatorState config;
+  general::TranslatorState config;
   config.setDataSizes(!cl.noDataSizes);
   config.echoSource = cl.echoSource;
   config.locatedReports = cl.locatedReports;
@@ -369,7 +368,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   config.consoleIsTerminal = false;
   size_t longestName = 0;
   for (const BatchFile& f : files) longestName = std::max(longestName, f.input.size() + f.output.size());
-  const size_t consoleCapacity = kFileConsoleCapacity + kLineOutputRoom + longestName + 16;
+  const size_t consoleCapacity = kFileConsoleCapacity + general::kLineOutputRoom + longestName + 16;
 
   const int workers = static_cast<int>(std::min<size_t>(
       static_cast<size_t>(std::min(workerCount(cl.jobs), kMostBatchWorkers)), std::max<size_t>(files.size(), 1)));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "expr/expression.h"
+#include "general/expression.h"
 #include "io/text_io.h"
 
 namespace kestravo {

@@ -23,7 +23,7 @@ struct alignas(128) Slot {
       // Zeroed: a line reader's look behind a chunk reads defined bytes, and the pages are
       // touched here, before the threads start (10 % faster over a 36 MB input, measured).
       : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
-        out(nullptr, s.outputCapacity + kLineOutputRoom),
+        out(nullptr, s.outputCapacity + general::kLineOutputRoom),
         con(nullptr, s.consoleCapacity + consoleRoom),
         found(reporting ? std::make_unique<OutputBuffer>(nullptr, s.consoleCapacity + kFindingRoom) : nullptr) {}
 
@@ -33,7 +33,7 @@ struct alignas(128) Slot {
   OutputBuffer out;
   OutputBuffer con;
   std::unique_ptr<OutputBuffer> found;  ///< the porting report's records, when asked for
-  PassResult result = PassResult::Done;
+  general::PassResult result = general::PassResult::Done;
   size_t consumed = 0;  ///< bytes translated when the worker paused
   std::int64_t lineCount = 0;
   std::int64_t errCount = 0;
@@ -44,12 +44,12 @@ struct alignas(128) Slot {
 };
 
 /// Loads the counts and console state in which a run of lines starting at `line` begins.
-void startAt(TranslatorState& st, std::int64_t line) {
+void startAt(general::TranslatorState& st, std::int64_t line) {
   st.lineCount = line;
-  st.progressCount = static_cast<int>(line % kStarEvery);
+  st.progressCount = static_cast<int>(line % general::kStarEvery);
 }
 
-void translateChunk(TranslatorState& st, Slot& slot) {
+void translateChunk(general::TranslatorState& st, Slot& slot) {
   slot.out.clear();
   slot.con.clear();
   if (slot.found) slot.found->clear();
@@ -64,7 +64,7 @@ void translateChunk(TranslatorState& st, Slot& slot) {
   st.consoleStartKnown = false;
   st.consoleOpensWithNewLine = false;
   LineReader reader(slot.text.get(), slot.length);
-  slot.result = translateLines(st, reader);
+  slot.result = fast::translateLines(st, reader);
   slot.consumed = reader.position();
   slot.lineCount = st.lineCount;
   slot.errCount = st.errCount;
@@ -76,9 +76,9 @@ void translateChunk(TranslatorState& st, Slot& slot) {
 
 /// Writes a translated chunk behind the ones before it, and translates what a paused worker
 /// left of it.
-PassResult putInOrder(TranslatorState& st, Slot& slot) {
+general::PassResult putInOrder(general::TranslatorState& st, Slot& slot) {
   OutputBuffer& con = *st.console;
-  if (slot.result == PassResult::Done || slot.result == PassResult::Paused) {
+  if (slot.result == general::PassResult::Done || slot.result == general::PassResult::Paused) {
     if (slot.opensWithNewLine && !st.consoleAtLineStart) con.write("\r\n");
     con.write(slot.con.buffered());
     st.outFile->write(slot.out.buffered());
@@ -92,44 +92,44 @@ PassResult putInOrder(TranslatorState& st, Slot& slot) {
     // the chunk again here rather than lose a byte of it.
     startAt(st, slot.firstLine);
     slot.consumed = 0;
-    slot.result = PassResult::Paused;
+    slot.result = general::PassResult::Paused;
   }
-  if (slot.result == PassResult::Paused) {
+  if (slot.result == general::PassResult::Paused) {
     LineReader rest(slot.text.get() + slot.consumed, slot.length - slot.consumed);
-    const PassResult result = translateLines(st, rest);
-    if (result != PassResult::Done) return result;
+    const general::PassResult result = fast::translateLines(st, rest);
+    if (result != general::PassResult::Done) return result;
   }
   if (st.consoleIsTerminal) con.flush();
-  if (st.outFile->failed()) return PassResult::WriteFailed;
-  if (con.failed()) return PassResult::ConsoleFailed;
-  return PassResult::Done;
+  if (st.outFile->failed()) return general::PassResult::WriteFailed;
+  if (con.failed()) return general::PassResult::ConsoleFailed;
+  return general::PassResult::Done;
 }
 
 }  // namespace
 
-PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
+general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
                              int& readError) {
   const int workers = std::clamp(settings.workers, 0, ParallelSettings::kMostWorkers);
-  const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
+  const size_t consoleRoom = general::kLineOutputRoom + st.inputName.size();
   std::unique_ptr<ChunkSplitter> splitterHolder;
   std::vector<std::unique_ptr<Slot>> slots;
   try {
-    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, kReadLimit);
+    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, general::kReadLimit);
     slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
   } catch (const std::bad_alloc&) {
     // Not even one chunk fits: the plain pass needs less.
     splitterHolder.reset();
     slots.clear();
     LineReader reader(in);
-    const PassResult result = translateFile(st, reader);
+    const general::PassResult result = fast::translateFile(st, reader);
     readError = reader.errorNumber();
     return result;
   }
   ChunkSplitter& splitter = *splitterHolder;
-  writeHeader(st);
+  general::writeHeader(st);
   const auto readFailed = [&] {
     readError = splitter.errorNumber();
-    return PassResult::ReadFailed;
+    return general::PassResult::ReadFailed;
   };
 
   const auto fill = [&](Slot& slot) {
@@ -145,33 +145,33 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     Slot& slot = *slots[0];
     for (size_t done = 0;; pending = false) {
       if (!pending) {
-        if (fill(slot) == 0) return splitter.failed() ? readFailed() : PassResult::Done;
+        if (fill(slot) == 0) return splitter.failed() ? readFailed() : general::PassResult::Done;
         if (untilThreads && done >= settings.parallelFrom && !splitter.atEnd()) {
           threadsDue = true;
-          return PassResult::Done;
+          return general::PassResult::Done;
         }
       }
       LineReader reader(slot.text.get(), slot.length);
-      const PassResult result = translateLines(st, reader);
-      if (result != PassResult::Done) return result;
+      const general::PassResult result = fast::translateLines(st, reader);
+      if (result != general::PassResult::Done) return result;
       done += slot.length;
-      if (splitter.atEnd()) return splitter.failed() ? readFailed() : PassResult::Done;
+      if (splitter.atEnd()) return splitter.failed() ? readFailed() : general::PassResult::Done;
     }
   };
   // The start of the input, or all of a small one, is translated here.
-  if (const PassResult result = translateHere(true, false); result != PassResult::Done || !threadsDue) return result;
+  if (const general::PassResult result = translateHere(true, false); result != general::PassResult::Done || !threadsDue) return result;
 
   // As many threads as memory allows: each needs a state and a slot, and the writer two more
   // slots. When not even one fits, the rest is translated here.
   int threads = workers;
   bool fits = true;
-  std::vector<std::unique_ptr<TranslatorState>> states;
+  std::vector<std::unique_ptr<general::TranslatorState>> states;
   std::unique_ptr<WorkerPool> poolHolder;
   try {
     slots.reserve(static_cast<size_t>(workers) + 2);
     states.reserve(static_cast<size_t>(std::max(workers, 1)));
     while (slots.size() < static_cast<size_t>(workers) + 2) {
-      if (states.size() < static_cast<size_t>(std::max(workers, 1))) states.push_back(std::make_unique<TranslatorState>(st));
+      if (states.size() < static_cast<size_t>(std::max(workers, 1))) states.push_back(std::make_unique<general::TranslatorState>(st));
       slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
     }
   } catch (const std::bad_alloc&) {
@@ -215,12 +215,12 @@ PassResult translateParallel(TranslatorState& st, ByteSource& in, const Parallel
     }
     if (inFlight == 0) break;
     pool.waitDone(head);
-    const PassResult result = putInOrder(st, *slots[head]);
-    if (result != PassResult::Done) return result;
+    const general::PassResult result = putInOrder(st, *slots[head]);
+    if (result != general::PassResult::Done) return result;
     head = (head + 1) % slotCount;
     --inFlight;
   }
-  return splitter.failed() ? readFailed() : PassResult::Done;
+  return splitter.failed() ? readFailed() : general::PassResult::Done;
 }
 
 }  // namespace kestravo

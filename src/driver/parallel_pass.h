@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "driver/pass.h"
+#include "fast/fast_core.h"
 #include "io/byte_stream.h"
 
 namespace kestravo {
@@ -23,12 +23,12 @@ struct ParallelSettings {
   static constexpr int kMostWorkers = 8;
 };
 
-/// Translates the whole input as translateFile does, byte for byte the same output file,
+/// Translates the whole input as fast::translateFile does, byte for byte the same output file,
 /// console, counts and result, with chunks of lines translated on worker threads and put in
 /// order by the calling thread. An input up to settings.parallelFrom starts no thread.
 /// Where memory is short, it runs with as many threads as fit, or none; it throws
 /// std::bad_alloc only when not even the plain pass fits, before reading or writing anything.
 /// On ReadFailed, readError holds the system's error number.
-PassResult translateParallel(TranslatorState& st, ByteSource& in, const ParallelSettings& settings, int& readError);
+general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in, const ParallelSettings& settings, int& readError);
 
 }  // namespace kestravo

@@ -130,7 +130,7 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
     OutputBuffer out(&failingOut);
     t.st.outFile = &out;
     int readError = 0;
-    const PassResult result =
+    const general::PassResult result =
         translateParallel(t.st, readFails ? static_cast<ByteSource&>(failingIn) : wholeIn, settings, readError);
     // The last bytes reach the sink at the end, as the program flushes its output.
     const bool flushed = out.flush();
@@ -138,10 +138,10 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
                              ", workers " + std::to_string(settings.workers) + ", chunk " +
                              std::to_string(settings.chunkTarget);
     if (readFails) {
-      EXPECT_EQ(result, PassResult::ReadFailed) << what;
+      EXPECT_EQ(result, general::PassResult::ReadFailed) << what;
       EXPECT_EQ(readError, EIO) << what;
     } else {
-      EXPECT_TRUE(result == PassResult::WriteFailed || (result == PassResult::Done && !flushed)) << what;
+      EXPECT_TRUE(result == general::PassResult::WriteFailed || (result == general::PassResult::Done && !flushed)) << what;
       EXPECT_EQ(out.errorNumber(), ENOSPC) << what;
     }
     EXPECT_TRUE(translation.compare(0, failingOut.text.size(), failingOut.text) == 0)
@@ -151,7 +151,7 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
       TestState serial;
       PiecewiseSource in(input, piece, failAt);
       auto reader = std::make_unique<LineReader>(in);
-      EXPECT_EQ(translateFile(serial.st, *reader), PassResult::ReadFailed) << what << ", one thread";
+      EXPECT_EQ(fast::translateFile(serial.st, *reader), general::PassResult::ReadFailed) << what << ", one thread";
       EXPECT_EQ(reader->errorNumber(), EIO) << what << ", one thread";
       const std::string written = serial.fileOutput();
       EXPECT_TRUE(translation.compare(0, written.size(), written) == 0) << what << ", one thread";
@@ -168,11 +168,11 @@ TEST(ParallelPass, FailureAfterTheLastByte) {
     for (int workers : {-1, 0, 2}) {
       TestState t;
       PiecewiseSource in(input, piece, input.size());
-      PassResult result;
+      general::PassResult result;
       int readError = 0;
       if (workers < 0) {
         auto reader = std::make_unique<LineReader>(in);
-        result = translateFile(t.st, *reader);
+        result = fast::translateFile(t.st, *reader);
         readError = reader->errorNumber();
       } else {
         ParallelSettings settings;
@@ -180,7 +180,7 @@ TEST(ParallelPass, FailureAfterTheLastByte) {
         settings.parallelFrom = 0;
         result = translateParallel(t.st, in, settings, readError);
       }
-      EXPECT_EQ(result, PassResult::ReadFailed) << "piece " << piece << ", workers " << workers;
+      EXPECT_EQ(result, general::PassResult::ReadFailed) << "piece " << piece << ", workers " << workers;
       EXPECT_EQ(readError, EIO) << "piece " << piece << ", workers " << workers;
     }
   }

@@ -14,12 +14,11 @@
 #include "driver/batch.h"
 #include "driver/command_line.h"
 #include "driver/parallel_pass.h"
-#include "driver/pass.h"
+#include "fast/fast_core.h"
 #include "driver/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
-#include "scanner/translator_state.h"
 
 #ifndef KESTRAVO_VERSION
 #define KESTRAVO_VERSION "0.0.0"
@@ -74,7 +73,7 @@ struct Run {
   ConsoleStreams io;
   StreamSink conSink;
   OutputBuffer con;
-  TranslatorState st;
+  general::TranslatorState st;
   std::FILE* inFile = nullptr;
   OutputFile outFile;
   bool outIsStandard = false;
@@ -226,7 +225,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   if (!cl.quiet)
     for (std::string_view text : kBanner) con.writeLine(text);
 
-  TranslatorState& st = run->st;
+  general::TranslatorState& st = run->st;
   st.setDataSizes(!cl.noDataSizes);
   st.echoSource = cl.echoSource;
   st.console = &con;
@@ -264,7 +263,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   auto out = std::make_unique<OutputBuffer>(&sink);
   st.outFile = out.get();
   int readError = 0;
-  PassResult result;
+  general::PassResult result;
   // A plain file's size tells at once whether threads are worth starting: a small one takes
   // the one-thread path, a large one is shared among the threads from its first line on. Of
   // a pipe the size is learnt as it is read.
@@ -275,16 +274,16 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   if (!small) settings.workers = workerCount(cl.jobs);
   if (small || settings.workers <= 1) {
     auto reader = std::make_unique<LineReader>(source);
-    result = translateFile(st, *reader);
+    result = fast::translateFile(st, *reader);
     readError = reader->errorNumber();
   } else {
     if (plainFile) settings.parallelFrom = 0;
     result = translateParallel(st, source, settings, readError);
   }
-  if (result == PassResult::ReadFailed) return run->fail("cannot read " + run->inName, readError);
-  if (result == PassResult::ConsoleFailed || con.failed())
+  if (result == general::PassResult::ReadFailed) return run->fail("cannot read " + run->inName, readError);
+  if (result == general::PassResult::ConsoleFailed || con.failed())
     return run->fail("cannot write to the console", con.errorNumber());
-  if (result == PassResult::WriteFailed || !out->flush())
+  if (result == general::PassResult::WriteFailed || !out->flush())
     return run->fail("cannot write " + outDescription, out->errorNumber());
 
   if (!cl.quiet) {

@@ -9,8 +9,8 @@
 
 #include "driver/findings.h"
 #include "io/output_file.h"
-#include "scanner/report.h"
-#include "scanner/scanner.h"
+#include "general/report.h"
+#include "general/scanner.h"
 
 #ifndef KESTRAVO_VERSION
 #define KESTRAVO_VERSION "0.0.0"
@@ -214,7 +214,7 @@ void writeHtmlText(OutputBuffer& out, std::string_view s) {
 
 std::string capitals(std::string_view s) {
   std::string u(s);
-  for (char& c : u) c = upperCased(c);
+  for (char& c : u) c = general::upperCased(c);
   return u;
 }
 
@@ -223,7 +223,7 @@ int wordColumn(std::string_view source) {
   size_t k = source.find_first_not_of(" \t");
   if (k == std::string_view::npos) return 1;
   size_t end = k;
-  while (end < source.size() && inClass(source[end], kIdentByte)) ++end;
+  while (end < source.size() && general::inClass(source[end], general::kIdentByte)) ++end;
   if (end < source.size() && source[end] == ':') {
     const size_t next = source.find_first_not_of(" \t", end + 1);
     if (next != std::string_view::npos) k = next;
@@ -374,7 +374,7 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
     out.write(", \"name\": ");
     writeJsonString(out, kRules[k].name);
     out.write(", \"shortDescription\": {\"text\": ");
-    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text) : errorText(std::atoi(kRules[k].id)));
+    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text) : general::errorText(std::atoi(kRules[k].id)));
     out.write("}, \"defaultConfiguration\": {\"level\": \"");
     out.write(kRules[k].level);
     out.write("\"}}");
@@ -386,7 +386,7 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
     SpoolReader reader(file);
     Finding f;
     while (reader.next(f)) {
-      if (f.errNo != 0) writeResult(out, first, std::to_string(f.errNo), errorText(f.errNo), uri, f, f.errCol);
+      if (f.errNo != 0) writeResult(out, first, std::to_string(f.errNo), general::errorText(f.errNo), uri, f, f.errCol);
       if (f.doubt != Doubt::kNone) writeResult(out, first, "doubtful-operand", doubtMessage(f), uri, f, doubtColumn(f));
       if (f.leftAsWritten()) {
         std::string message(f.word);
@@ -520,7 +520,7 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
     out.write("<span class=\"kind fault\">error ");
     out.writeNumber(f.errNo);
     out.write(": ");
-    out.write(errorText(f.errNo));
+    out.write(general::errorText(f.errNo));
     out.write("</span>");
   }
   if (f.leftAsWritten()) {
@@ -538,11 +538,11 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
   if (f.errNo != 0) {
     // The caret under the fault, in the statement as the console showed it.
     out.write("\n");
-    writeMarker(out, f.errLine, f.errCol);  // TABs and blanks only: nothing to escape
+    general::writeMarker(out, f.errLine, f.errCol);  // TABs and blanks only: nothing to escape
     out.write("<span class=\"kind fault\">^ ");
     out.writeNumber(f.errNo);
     out.write(" ");
-    out.write(errorText(f.errNo));
+    out.write(general::errorText(f.errNo));
     out.write("</span>");
   }
   out.write("</pre></div><div><div class=\"label\">written</div><pre>");
@@ -649,7 +649,7 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
       out.write("<tr><td>");
       out.writeNumber(number);
       out.write("</td><td>");
-      out.write(errorText(number));
+      out.write(general::errorText(number));
       out.write("</td>");
       writeNumberCell(out, n);
       out.write("</tr>\n");
@@ -725,7 +725,7 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
       out.write("\">error ");
       out.writeNumber(number);
       out.write(": ");
-      out.write(errorText(number));
+      out.write(general::errorText(number));
       out.write("</option>");
     }
     for (const auto& [word, n] : t.leftByWord) {

@@ -4,7 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "scanner/scanner.h"
+#include "general/translator_state.h"
+#include "io/text_io.h"
 
 namespace kestravo {
 
@@ -37,34 +38,13 @@ struct MemoryOutputs {
 
 /// A translator state whose console and output file are kept in memory.
 struct TestState : MemoryOutputs {
-  std::unique_ptr<TranslatorState> holder = std::make_unique<TranslatorState>();
-  TranslatorState& st = *holder;
+  std::unique_ptr<general::TranslatorState> holder = std::make_unique<general::TranslatorState>();
+  general::TranslatorState& st = *holder;
 
   explicit TestState(bool withSizes = true) {
     st.console = &console;
     st.outFile = &out;
     st.setDataSizes(withSizes);
-  }
-
-  /// Loads a statement as the pass does: the text, a CR sentinel, pos 1, a fresh line.
-  void load(std::string_view statement) {
-    st.line.assign(statement);
-    st.line.append('\r');
-    st.lineBytes = st.line.data();
-    st.pos = 1;
-    st.errCol = 0;
-    st.copyLine = true;
-    st.locPending = false;
-    st.blankEndsOperand = true;
-    st.outFile->reserve(OutputBuffer::kLineRoom);
-    beginStatement(st);
-  }
-
-  /// The statement as edited so far, without its CR sentinel.
-  std::string statement() const {
-    Text edited;
-    editedStatement(st, edited);
-    return std::string(edited.view());
   }
 };
 

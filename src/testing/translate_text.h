@@ -4,7 +4,8 @@
 #include <string>
 
 #include "driver/parallel_pass.h"
-#include "driver/pass.h"
+#include "fast/fast_core.h"
+#include "general/pass.h"
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -16,7 +17,7 @@ struct PassOutput {
   std::string console;
   long long lines = 0;
   long long errors = 0;
-  PassResult result = PassResult::Done;
+  general::PassResult result = general::PassResult::Done;
   std::string findings;  ///< the porting report's records, with PassOptions::report
 };
 
@@ -57,33 +58,39 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
   return {};
 }
 
-/// A pass over input in memory: the serial one, or with `parallel` the one over chunks.
+/// Which core a pass runs: the program's (the fast core, which hands the statements it does
+/// not take to the general core) or the general core alone.
+enum class Core { kFast, kGeneral };
+
+/// A pass over input in memory: the serial one, or with `parallel` the one over chunks (which
+/// runs the fast core).
 inline PassOutput translateTextWith(const std::string& input, const PassOptions& options,
-                                    const ParallelSettings* parallel = nullptr) {
-  TestState t(options.withSizes);
-  t.st.echoSource = options.echo;
-  t.st.locatedReports = options.located;
-  t.st.progressStars = options.stars;
-  t.st.inputName = "in.asm";
-  if (options.report) t.st.findings = &t.findings;
+                                    const ParallelSettings* parallel = nullptr, Core core = Core::kFast) {
+  TestState io(options.withSizes);
+  general::TranslatorState& st = io.st;
+  st.echoSource = options.echo;
+  st.locatedReports = options.located;
+  st.progressStars = options.stars;
+  st.inputName = "in.asm";
+  if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   PassOutput result;
   if (parallel != nullptr) {
     int readError = 0;
-    result.result = translateParallel(t.st, in, *parallel, readError);
+    result.result = translateParallel(st, in, *parallel, readError);
   } else {
     // One reader per thread, started over for each pass as a batch's threads do: its block
     // is not allocated and cleared again for every pass.
     static thread_local MemorySource none{{}};
     static thread_local LineReader reader(none);
     reader.restart(in);
-    result.result = translateFile(t.st, reader);
+    result.result = core == Core::kFast ? fast::translateFile(st, reader) : general::translateFile(st, reader);
   }
-  splitOutputFile(t.fileOutput(), result);
-  result.console = t.consoleOutput();
-  result.lines = t.st.lineCount;
-  result.errors = t.st.errCount;
-  result.findings = t.findingsOutput();
+  splitOutputFile(io.fileOutput(), result);
+  result.console = io.consoleOutput();
+  result.lines = st.lineCount;
+  result.errors = st.errCount;
+  result.findings = io.findingsOutput();
   return result;
 }
 

@@ -8,9 +8,8 @@
 #include <sstream>
 #include <streambuf>
 
-#include "driver/pass.h"
+#include "fast/fast_core.h"
 #include "io/text_io.h"
-#include "scanner/translator_state.h"
 
 namespace {
 long long allocations = 0;
@@ -50,14 +49,14 @@ long long allocationsForPass(int blocks, bool echo, bool report = false) {
   auto file = std::make_unique<OutputBuffer>(&out);
   auto console = std::make_unique<OutputBuffer>(&out);
   auto findings = std::make_unique<OutputBuffer>(&out);
-  auto st = std::make_unique<TranslatorState>();
+  auto st = std::make_unique<general::TranslatorState>();
   if (report) st->findings = findings.get();  // the porting report's records
   st->outFile = file.get();
   st->console = console.get();
   st->setDataSizes(true);
   st->echoSource = echo;
   const long long before = allocations;
-  translateFile(*st, *reader);
+  fast::translateFile(*st, *reader);
   file->flush();
   console->flush();
   findings->flush();

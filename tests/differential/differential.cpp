@@ -1,9 +1,10 @@
-// The product's core and the fast core against the general core, byte for byte: random sources of every kind
-// through both, under every set of switches, comparing the output file, the console, the
-// line and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which
-// follows from the error count, so the sets are those of /N, /D and /L, with and without the
-// progress stars (a batch shows none); every fourth source goes through the product's
-// parallel pass too (chunks translated on two threads), against the same reference.
+// The program's core (the fast core, with the general core behind it) against the general core
+// alone, byte for byte: random sources of every kind through both, under every set of
+// switches, comparing the output file, the console, the line and error counts, the porting
+// report's records and the result of the pass. /E changes only the exit status, which follows
+// from the error count, so the sets are those of /N, /D and /L, with and without the progress
+// stars (a batch shows none); every fourth source goes through the program's parallel pass
+// too (chunks translated on two threads), against the same reference.
 //
 //   kestravo_differential [--lines N] [--seed S]
 //
@@ -198,14 +199,10 @@ int run(long long leastLines, unsigned seed) {
       // doubtful statements as well.
       options.report = set % 3 != 0;
       const PassOutput reference = translateWithGeneralCore(input, options);
+      const std::int64_t before = fast::linesHandedOn();
       PassOutput core = translateTextWith(input, options);
+      handedOn += fast::linesHandedOn() - before;
       std::string difference = passDifference(core, reference);
-      if (difference.empty()) {
-        const std::int64_t before = fast::linesHandedOn();
-        difference = passDifference(translateWithFastCore(input, options), reference);
-        handedOn += fast::linesHandedOn() - before;
-        if (!difference.empty()) difference = "fast core: " + difference;
-      }
       if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {
         ParallelSettings settings;
         settings.workers = 2;

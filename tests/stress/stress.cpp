@@ -49,7 +49,7 @@ std::string checkChunks(std::mt19937& random) {
   ParallelSettings settings;
   settings.workers = static_cast<int>(random() % (ParallelSettings::kMostWorkers + 1));
   settings.chunkTarget = spreadSize(random, 256 * 1024);
-  settings.chunkCapacity = std::max<size_t>(settings.chunkTarget, kReadLimit + 2 + random() % 300);
+  settings.chunkCapacity = std::max<size_t>(settings.chunkTarget, general::kReadLimit + 2 + random() % 300);
   if (random() % 2) settings.chunkCapacity += spreadSize(random, 128 * 1024);
   // Small buffers make workers pause, so that the writer translates the rest of a chunk.
   settings.outputCapacity = random() % 4 == 0 ? random() % 100 : spreadSize(random, 512 * 1024);
