@@ -335,7 +335,7 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
           if (digitBase > base) base = digitBase;
           ++j;
         }
-        const char d = j < n ? t[j] : '\r';
+        const char d = t[j];
         int from = i;
         if (d == 'B' && base <= 2) {
           o = put(o, Calm("2'"));
@@ -383,7 +383,7 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
         const char next = t[i + 1];
         if (isCapital(next) || isDigit(next) || next == '?' || next == '_') {
           int end = i + 1;
-          while (end < n && (cls(t[end]) & kIdent)) ++end;
+          while (cls(t[end]) & kIdent) ++end;
           const int length = end - i;
           std::uint64_t key = 0;
           if (length <= 4)
@@ -431,7 +431,7 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
           for (;;) {
             const char u = upperCased(t[j]);
             const bool inBase = base == 16 ? isHexDigit(u) : base == 10 ? isDigit(u) : u >= '0' && u < '0' + base;
-            if (j >= n || !inBase) break;
+            if (!inBase) break;
             ++j;
           }
           o = copy(o, t + i + 2, j - i - 2);
@@ -639,8 +639,6 @@ char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   if (n >= 3 && t[0] == '@' && t[1] == 'H' && t[2] == '+') {
     t += 3;
     n -= 3;
-    const void* point = std::memchr(t, '.', static_cast<size_t>(n));
-    if (point == nullptr) return copy(o, t, n);
     prefix = Calm("[MBS]+{H}*16+");
   }
   const char* point = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
@@ -1041,16 +1039,20 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
   while (!in.atEnd()) {
     if (!st.outFile->reserve(general::kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
     if (w.reporting && !st.findings->reserve(kFindingRoom)) return PassResult::Paused;
-    const int length = in.readLine(st.line.buffer(), general::kReadLimit);
-    if (in.failed()) return PassResult::ReadFailed;
-    if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
-    general::startLine(st);
-    const int kept = length < general::kStatementLimit ? length : general::kStatementLimit;
-    const char* b = in.lineInBlock();
-    if (b == nullptr) {
-      st.line.buffer()[kept] = '\r';
+    // Most lines are translated where they lie in the reader's block; the others are read
+    // into the statement buffer first.
+    int length;
+    const char* b = in.takeShortLine(length);
+    bool copied = b == nullptr;
+    if (copied) {
+      length = in.readLine(st.line.buffer(), general::kReadLimit);
+      if (in.failed()) return PassResult::ReadFailed;
       b = st.line.data();
     }
+    if (st.echoSource) st.console->writeLine(std::string_view(b, static_cast<size_t>(length)));
+    general::startLine(st);
+    const int kept = length < general::kStatementLimit ? length : general::kStatementLimit;
+    if (copied) st.line.buffer()[kept] = '\r';
     Line line{b, kept};
     classify(line);
     char* end = translateLine(line, skipBlanks(line, 0), st.outFile->tail(), w);
@@ -1059,6 +1061,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
       if (w.reporting && w.statement) ++st.statementCount;
     } else {
       ++handedOn;
+      if (!copied) std::memcpy(st.line.buffer(), b, static_cast<size_t>(kept));
       general::translateReadLine(st, kept, w.reporting ? &note : nullptr);
     }
     if (st.outFile->failed()) return PassResult::WriteFailed;

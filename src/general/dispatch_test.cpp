@@ -127,6 +127,7 @@ TEST(Dispatch, FieldsFarToTheRight) {
       for (const auto& c : cases) {
         EXPECT_EQ(translateText(c.source + "\r\n").file, c.output + "\r\n") << c.source;
         EXPECT_EQ(translateText(c.source + "\r\n", false).file, c.outputNoSizes + "\r\n") << c.source << " under /N";
+        EXPECT_EQ(checkFastCoreTakes(c.source + "\r\n", PassOptions{}), "") << c.source;
       }
     }
   }
@@ -136,6 +137,7 @@ TEST(Dispatch, FieldsFarToTheRight) {
     EXPECT_EQ(translateText("X" + blanks + "EQU 0FH\r\n").file, "X" + blanks + "= 16'F\r\n") << run;
     EXPECT_EQ(translateText(blanks + "MOV A,#1BO\r\n").file, blanks + "MOVE.4 #1BO,A\r\n") << run;
     EXPECT_EQ(translateText(blanks + "NOP\r\n").file, blanks + "NOP\r\n") << run;
+    EXPECT_EQ(checkFastCoreTakes("X" + blanks + "EQU 0FH\r\n" + blanks + "MOV A,#1BO\r\n", PassOptions{}), "") << run;
   }
 }
 

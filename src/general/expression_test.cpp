@@ -148,6 +148,9 @@ TEST(RewriteExpression, QuotedRadixNumbersBesideOthers) {
       {"D'9*O'7", "10'9*8'7"},          {"H'1F+0FH", "16'1F+16'F"},  {"Q'7+D'1", "8'7+10'1"},
       {"0FH+X'F+B'1", "16'F+16'F+2'1"}, {"B'1+'A'", "2'1+\"A\""},     {"X'F'A'", "16'F\"A\""},
       {"B'1$", "2'1APC"},               {"O'7H'F", "8'716'F"},
+      // The digits of the base only: a digit behind them starts a number of its own.
+      {"B'12H", "2'116'2"},             {"O'78H", "8'716'8"},        {"D'9AH", "10'9AH"},
+      {"H'FGH", "16'FGH"},
   });
 }
 

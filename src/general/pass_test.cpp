@@ -133,6 +133,7 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
           const std::string source = head + filler + run + tail + "\r\n" + "\t" + run + "NOP" + run + "\r\n";
           const std::string difference = passDifference(translateTextWith(source, options), translateWithGeneralCore(source, options));
           ASSERT_EQ(difference, "") << "length " << length << ", " << blanks << " blanks: " << source;
+          ASSERT_EQ(checkFastCoreTakes(source, options), "") << "length " << length << ", " << blanks << " blanks: " << source;
         }
       }
     }

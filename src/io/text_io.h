@@ -25,12 +25,6 @@ inline unsigned lineEnds(__m128i bytes) {
       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)))));
 }
-/// How many of the 16 bytes, from the first, are spaces or TABs: 16 when all of them are.
-inline int leadingBlanks(__m128i bytes) {
-  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
-  return __builtin_ctz(~blanks);  // bits 16 and up of ~blanks are set
-}
 }  // namespace detail
 #endif
 
@@ -62,41 +56,23 @@ class LineReader {
   /// Reads the next line; keeps its first `capacity` bytes in `dest` and skips the rest.
   /// `dest` must have room for capacity + kSlack bytes. Returns the number of bytes kept.
   int readLine(char* dest, int capacity) {
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-    // Most lines end within 64 bytes, well inside the block: those are found and copied here,
-    // 32 bytes at a time, without a call. A line end of CR is then followed by a byte of the
-    // block, so that a CR LF pair is seen whole.
-    constexpr int kShortLine = 64;
-    if (end_ - begin_ > kShortLine && capacity >= kShortLine) {
-      const char* p = buf_ + begin_;
-      for (int off = 0; off < kShortLine; off += 32) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
-        if (off == 0) leadingBlanks_ = detail::leadingBlanks(low);
-        const unsigned ends = detail::lineEnds(low) | detail::lineEnds(high) << 16;
-        if (ends == 0) continue;
-        const int run = off + __builtin_ctz(ends);
-        const char end = p[run];
-        if (end == kCtrlZ) break;
-        begin_ += static_cast<size_t>(run) + 1 + (end == '\r' && p[run + 1] == '\n');
-        lineInBlock_ = p;
-        return run;
-      }
+    if (capacity >= kShortLine) {
+      int length;
+      if (shortLine(dest, length) != nullptr) return length;
     }
-#endif
     lineInBlock_ = nullptr;
-    leadingBlanks_ = 0;
     return readLineFromBlocks(dest, capacity);
   }
+
+  /// The next line when it ends within its first 64 bytes inside the block (most lines do),
+  /// taken as readLine takes it but left where it lies: returns where, with kSlack readable
+  /// bytes behind every byte and its end byte (CR or LF) behind it, and sets length. nullptr,
+  /// with nothing taken: read the line with readLine.
+  const char* takeShortLine(int& length) { return shortLine(nullptr, length); }
 
   /// Where the line just read lies whole in the block, as copied to `dest`, with at least
   /// kSlack bytes readable behind every byte of it; nullptr when it does not.
   const char* lineInBlock() const { return lineInBlock_; }
-  /// How many spaces and TABs begin the line just read, counted among its first 16 bytes when
-  /// the line lies in the block; 0 when they were not counted.
-  int leadingBlanks() const { return leadingBlanks_; }
 
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
@@ -111,6 +87,39 @@ class LineReader {
   int readLineFromBlocks(char* dest, int capacity);
   // Out of line, so that the per-line path stays small.
   [[gnu::noinline]] bool refill();
+
+  static constexpr int kShortLine = 64;
+  /// A line that ends within kShortLine bytes inside the block, found (and copied to dest
+  /// unless it is null) 32 bytes at a time, without a call. A line end of CR is then followed
+  /// by a byte of the block, so that a CR LF pair is seen whole. nullptr: no such line.
+  const char* shortLine(char* dest, int& length) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+    if (end_ - begin_ > kShortLine) {
+      const char* p = buf_ + begin_;
+      for (int off = 0; off < kShortLine; off += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
+        if (dest != nullptr) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
+        }
+        const unsigned ends = detail::lineEnds(low) | detail::lineEnds(high) << 16;
+        if (ends == 0) continue;
+        const int run = off + __builtin_ctz(ends);
+        const char end = p[run];
+        if (end == kCtrlZ) break;
+        begin_ += static_cast<size_t>(run) + 1 + (end == '\r' && p[run + 1] == '\n');
+        lineInBlock_ = p;
+        length = run;
+        return p;
+      }
+    }
+#else
+    (void)dest;
+    (void)length;
+#endif
+    return nullptr;
+  }
   bool atEndOfBlock();
 
   static constexpr size_t kBlock = 1 << 16;
@@ -121,7 +130,6 @@ class LineReader {
   size_t begin_ = 0;
   size_t end_ = 0;
   const char* lineInBlock_ = nullptr;
-  int leadingBlanks_ = 0;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;

@@ -102,16 +102,26 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
       std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
       size_t n = 0;
       size_t inBlock = 0;
+      size_t taken = 0;
       unsigned sum = 0;
       while (!reader->atEnd()) {
-        const int kept = reader->readLine(buf.data(), capacity);
         ASSERT_LT(n, expected.size());
+        // Every third line is asked for where it lies first; a line that is not given so is
+        // read the common way, whole.
+        int length = 0;
+        if (n % 3 == 0) {
+          if (const char* line = reader->takeShortLine(length)) {
+            ++taken;
+            EXPECT_EQ(std::string(line, static_cast<size_t>(length)), expected[n]) << n;
+            EXPECT_TRUE(line[length] == '\r' || line[length] == '\n');
+            for (int k = 0; k < length + LineReader::kSlack; ++k) sum += static_cast<unsigned char>(line[k]);
+            ++n;
+            continue;
+          }
+        }
+        const int kept = reader->readLine(buf.data(), capacity);
         EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
                   expected[n].substr(0, static_cast<size_t>(capacity)));
-        const size_t blanks = std::min(expected[n].find_first_not_of(" \t"), expected[n].size());
-        EXPECT_EQ(reader->leadingBlanks(),
-                  reader->lineInBlock() ? std::min<int>(static_cast<int>(blanks), 16) : 0)
-            << n;
         if (const char* line = reader->lineInBlock()) {
           // The line as kept, its end, and bytes that may be read behind every byte of it.
           ++inBlock;
@@ -123,12 +133,14 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
       }
       EXPECT_EQ(n, expected.size());
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-      // Lines of up to 63 bytes are found where they lie, when the destination holds them whole.
-      const bool foundInBlock = capacity >= 64;
+      const bool whereTheyLie = true;
 #else
-      const bool foundInBlock = false;  // the portable reader gives no line where it lies
+      const bool whereTheyLie = false;  // the portable reader gives no line where it lies
 #endif
-      EXPECT_EQ(inBlock > n / 2, foundInBlock) << sum;
+      // Lines of up to 63 bytes are found where they lie, by readLine when the destination
+      // holds them whole.
+      EXPECT_EQ(inBlock > n / 3, whereTheyLie && capacity >= 64) << sum;
+      EXPECT_EQ(taken > n / 6, whereTheyLie) << sum;
       EXPECT_EQ(buf.substr(buf.size() - 8), "########");
     }
   }

@@ -41,6 +41,7 @@ inline void expectStatement(const std::string& source, const std::string& output
     EXPECT_EQ(translateWithFastCore(input, options).file, expected) << "fast core: " << source << (sizes ? "" : " under /N");
     EXPECT_EQ(translateWithGeneralCore(input, options).file, expected)
         << "general core: " << source << (sizes ? "" : " under /N");
+    EXPECT_EQ(checkFastCoreTakes(input, options), "") << source << (sizes ? "" : " under /N");
   }
 }
 
