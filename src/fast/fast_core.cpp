@@ -141,14 +141,14 @@ struct Line {
 inline void classify(Line& line) {
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
   // No byte of the line is a CR or an LF: its end byte is put into `stop` by its place. A line
-  // of fewer than 32 bytes, which most are, needs only two blocks of 16.
-  const int blocks = line.n < 32 ? 32 : 64;
-  for (int k = 0; k < blocks; k += 16) {
+  // of fewer than 32 bytes, which most are, needs only the first two blocks of 16.
+  const auto block = [&line](int k) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.b + k));
     const auto is = [&](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    // A byte from lo to hi, by one signed compare: lo moved to -128.
     const auto within = [](__m128i v, char lo, char hi) {
-      return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
-                           _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+      return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - lo))),
+                            _mm_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)));
     };
     const __m128i blank = _mm_or_si128(is(' '), is('\t'));
     const __m128i ident = _mm_or_si128(_mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'),
@@ -158,6 +158,12 @@ inline void classify(Line& line) {
     line.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << k;
     line.ident |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ident))) << k;
     line.stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stop))) << k;
+  };
+  block(0);
+  block(16);
+  if (line.n >= 32) {
+    block(32);
+    block(48);
   }
   if (line.n < 64) {
     const std::uint64_t end = std::uint64_t{1} << line.n;
