@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "testing/general_pass.h"
+#include "testing/statement_cases.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -111,6 +115,22 @@ TEST(Pass, LineLengthLimits) {
   EXPECT_EQ(translateText(comment(254) + "\r\n").file, comment(254) + "\r\n");
   EXPECT_EQ(translateText(comment(255) + "\r\n").file, comment(254) + "\r\n");
   EXPECT_EQ(translateText(comment(300) + "\r\nNEXT:\r\n").file, comment(254) + "\r\nNEXT:\r\n");
+}
+
+// Statements whose last field ends at, or runs over, the 254 bytes kept: the field is cut
+// where the statement is, by both cores.
+TEST(Pass, FieldsEndingAtTheLineLimit) {
+  for (size_t length = 250; length <= 258; ++length) {
+    const auto name = [&](size_t head) { return std::string(std::min<size_t>(length, 254) - head, 'N'); };
+    expectStatement("|MOV|A," + std::string(length - 7, 'N'), "|MOVE.4|[MBS]+" + name(7) + ",A",
+                    "|MOVE|[MBS]+" + name(7) + ",A");
+    expectStatement("|BR|" + std::string(length - 4, 'N'), "|JUMP|" + name(4), "|JUMP|" + name(4));
+    expectStatement("X EQU " + std::string(length - 6, 'N'), "X = " + name(6), "X = " + name(6));
+    expectStatement("|SET1|F." + std::string(length - 8, '1'), "|SET.4|[MBS]+F:#" + std::string(std::min<size_t>(length, 254) - 8, '1'),
+                    "|SET|[MBS]+F:#" + std::string(std::min<size_t>(length, 254) - 8, '1'));
+    const std::string nop = "|NOP|" + std::string(length - 6, ' ') + ";";
+    expectStatement(nop, nop.substr(0, std::min<size_t>(length, 254)), nop.substr(0, std::min<size_t>(length, 254)));
+  }
 }
 
 // Runs of blanks and the fields behind them where the statement ends, at and around the 254
