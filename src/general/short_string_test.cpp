@@ -52,5 +52,63 @@ TEST(ShortString, KeyIsTheWordKey) {
   EXPECT_EQ(wordKey("GETICALL1"), 0u);
 }
 
+// Positions and counts outside the text are clamped to it, and results beyond the capacity
+// keep their first bytes: each edge, as the edits meet it.
+TEST(ShortString, EditsAtTheEdges) {
+  ShortString<8> s("ABCD");
+  s.insert(0, "x");  // in front of the first byte
+  EXPECT_EQ(s.view(), "xABCD");
+  s.insert(-5, "y");
+  EXPECT_EQ(s.view(), "yxABCD");
+  s.erase(0, 2);  // before the text: nothing
+  EXPECT_EQ(s.view(), "yxABCD");
+  s.erase(2, 0);
+  EXPECT_EQ(s.view(), "yxABCD");
+  s.erase(6, 1);  // the last byte
+  EXPECT_EQ(s.view(), "yxABC");
+  s.truncate(-1);
+  EXPECT_EQ(s.view(), "");
+  s.assign("ABCD");
+  s.truncate(9);
+  EXPECT_EQ(s.view(), "ABCD");
+  s.setLength(-3);
+  EXPECT_EQ(s.view(), "");
+  s.setLength(20);
+  EXPECT_EQ(s.length(), 8);
+
+  struct Case {
+    int p, count;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {2, 2, "xy", "AxyD"},      {2, 1, "xyz", "AxyzCD"},  {1, 4, "", ""},         {5, 0, "EF", "ABCDEF"},
+      {0, 1, "x", "xABCD"},      {-2, 3, "x", "xABCD"},    {6, 0, "x", "ABCDx"},     {9, 2, "x", "ABCDx"},
+      {2, -1, "x", "AxBCD"},     {3, 9, "x", "ABx"},       {2, 1, "wxyzvu", "AwxyzvuC"}, {1, 0, "123456789", "12345678"},
+      {4, 1, "1234567", "ABC12345"},
+  };
+  for (const Case& c : cases) {
+    s.assign("ABCD");
+    s.replace(c.p, c.count, c.text);
+    EXPECT_EQ(s.view(), c.result) << c.p << " " << c.count << " " << c.text;
+  }
+
+  s.assign("ABCD");
+  EXPECT_EQ(s.slice(0, 2), "A");  // from before the text: what of it lies within
+  EXPECT_EQ(s.slice(-1, 2), "");
+  EXPECT_EQ(s.slice(2, 0), "");
+  EXPECT_EQ(s.slice(4, 1), "D");
+  EXPECT_EQ(s.slice(5, 1), "");
+  EXPECT_EQ(s.slice(1, -1), "");
+  s.append("EFGHIJ");
+  EXPECT_EQ(s.view(), "ABCDEFGH");
+  s.append('Z');
+  EXPECT_EQ(s.view(), "ABCDEFGH");
+  s.append("");
+  EXPECT_EQ(s.view(), "ABCDEFGH");
+  EXPECT_TRUE(s.startsWith("ABC"));
+  EXPECT_FALSE(s.startsWith("ABD"));
+  EXPECT_TRUE(s == "ABCDEFGH");
+}
+
 }  // namespace
 }  // namespace kestravo::general
