@@ -104,7 +104,7 @@ inline char* copy(char* o, const char* from, int n) {
 constexpr int kOperandRoom = 256 + 64;
 
 /// An operand as taken: upper-cased outside character constants, TABs made blanks, trimmed;
-/// three CRs behind it, so that a look ahead past its end sees the end.
+/// two CRs behind it, so that a look ahead of two bytes from its last byte sees the end.
 struct Operand {
   char t[kOperandRoom];
   int n = 0;
@@ -290,7 +290,7 @@ int take(const Line& line, int p, Operand& op, bool blankEnds) {
   }
   while (t > op.t && t[-1] == ' ') --t;
   op.n = static_cast<int>(t - op.t);
-  t[0] = t[1] = t[2] = '\r';
+  t[0] = t[1] = '\r';
   return q;
 }
 
@@ -433,7 +433,7 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
             ++i;
             break;
           }
-          int j = i + 2;
+          int j = i + 3;  // the first digit, e, is in the base
           for (;;) {
             const char u = upperCased(t[j]);
             const bool inBase = base == 16 ? isHexDigit(u) : base == 10 ? isDigit(u) : u >= '0' && u < '0' + base;

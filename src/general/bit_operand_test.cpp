@@ -42,6 +42,9 @@ TEST(BitOperand, FormsWithAndWithoutBankPrefix) {
       {"A.B.@L", "A.B:L", "A.B:L"},
       {"0FB0H.1.@L", "16'FB0.1:L", "16'FB0.1:L"},
       {"@H+X.Y.@L", "@H+X.Y:L", "@H+X.Y:L"},
+      // Only ".@L" whole counts: a point before "@" or before a letter and "L" does not.
+      {"A.@H.@L", "A.@H:L", "A.@H:L"},
+      {"A.BL.@L", "A.BL:L", "A.BL:L"},
   };
   for (const Case& c : cases) {
     expectStatement(std::string("SET1|") + c.source, std::string("SET.4|") + c.withPrefix,

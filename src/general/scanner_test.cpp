@@ -88,6 +88,10 @@ TEST(Scanner, CommasAndTheStatementEnd) {
       {"MOV A B", "MOVE.4 B,A\n      ^ 42", "MOVE B,A\n      ^ 42"},
       {"MOV A   B", "MOVE.4 B,A\n        ^ 42", "MOVE B,A\n        ^ 42"},
       {"MOV A", "MOVE.4 [MBS]+,A\n     ^ 42", "MOVE [MBS]+,A\n     ^ 42"},
+      // A blank ends the first operand, so a word behind it stands where the comma belongs.
+      {"MOV A X,B", "MOVE.4 X,A,B\n      ^ 42", "MOVE X,A,B\n      ^ 42"},
+      {"XCH XA Y,BC", "EX.8 XA,[MBS]+Y,BC\n       ^ 42", "EX XA,[MBS]+Y,BC\n       ^ 42"},
+      {"AND1 CY X,F.1", "AND.1 X,C,F.1\n        ^ 42", "AND X,C,F.1\n        ^ 42"},
       {"NOP   ; x", "NOP   ; x"},
       {"NOP  X", "NOP  X\n     ^ 46"},
       {"NOP", "NOP"},
