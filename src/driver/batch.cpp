@@ -187,7 +187,10 @@ class ConsoleSink : public ByteSink {
 /// What a thread keeps from one file to the next.
 struct Worker {
   Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting)
-      : st(std::make_unique<general::TranslatorState>(config)), console(nullptr, consoleCapacity), reader(noInput), out(nullptr),
+      : st(std::make_unique<general::TranslatorState>(config)),
+        console(nullptr, consoleCapacity),
+        reader(noInput),
+        out(nullptr),
         spool(reporting ? std::make_unique<FindingSpool>() : nullptr) {}
   std::unique_ptr<general::TranslatorState> st;
   OutputBuffer console;
@@ -240,7 +243,8 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
     }
     readError = reader.errorNumber();
   }
-  if (result == general::PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
+  if (result == general::PassResult::ReadFailed)
+    return "cannot read " + file.input + ": " + reasonText(readError);
   if (result != general::PassResult::Done || !outBuffer->flush())
     return "cannot write " + file.output + ": " + reasonText(outBuffer->errorNumber());
   outBuffer->attach(nullptr);

@@ -107,14 +107,15 @@ general::PassResult putInOrder(general::TranslatorState& st, Slot& slot) {
 
 }  // namespace
 
-general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in, const ParallelSettings& settings,
-                             int& readError) {
+general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in,
+                                      const ParallelSettings& settings, int& readError) {
   const int workers = std::clamp(settings.workers, 0, ParallelSettings::kMostWorkers);
   const size_t consoleRoom = general::kLineOutputRoom + st.inputName.size();
   std::unique_ptr<ChunkSplitter> splitterHolder;
   std::vector<std::unique_ptr<Slot>> slots;
   try {
-    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, general::kReadLimit);
+    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity,
+                                                     general::kReadLimit);
     slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
   } catch (const std::bad_alloc&) {
     // Not even one chunk fits: the plain pass needs less.
@@ -159,7 +160,9 @@ general::PassResult translateParallel(general::TranslatorState& st, ByteSource& 
     }
   };
   // The start of the input, or all of a small one, is translated here.
-  if (const general::PassResult result = translateHere(true, false); result != general::PassResult::Done || !threadsDue) return result;
+  if (const general::PassResult result = translateHere(true, false);
+      result != general::PassResult::Done || !threadsDue)
+    return result;
 
   // As many threads as memory allows: each needs a state and a slot, and the writer two more
   // slots. When not even one fits, the rest is translated here.
@@ -171,7 +174,8 @@ general::PassResult translateParallel(general::TranslatorState& st, ByteSource& 
     slots.reserve(static_cast<size_t>(workers) + 2);
     states.reserve(static_cast<size_t>(std::max(workers, 1)));
     while (slots.size() < static_cast<size_t>(workers) + 2) {
-      if (states.size() < static_cast<size_t>(std::max(workers, 1))) states.push_back(std::make_unique<general::TranslatorState>(st));
+      if (states.size() < static_cast<size_t>(std::max(workers, 1)))
+        states.push_back(std::make_unique<general::TranslatorState>(st));
       slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
     }
   } catch (const std::bad_alloc&) {

@@ -29,6 +29,7 @@ struct ParallelSettings {
 /// Where memory is short, it runs with as many threads as fit, or none; it throws
 /// std::bad_alloc only when not even the plain pass fits, before reading or writing anything.
 /// On ReadFailed, readError holds the system's error number.
-general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in, const ParallelSettings& settings, int& readError);
+general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in,
+                                      const ParallelSettings& settings, int& readError);
 
 }  // namespace kestravo

@@ -141,7 +141,9 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
       EXPECT_EQ(result, general::PassResult::ReadFailed) << what;
       EXPECT_EQ(readError, EIO) << what;
     } else {
-      EXPECT_TRUE(result == general::PassResult::WriteFailed || (result == general::PassResult::Done && !flushed)) << what;
+      EXPECT_TRUE(result == general::PassResult::WriteFailed ||
+                  (result == general::PassResult::Done && !flushed))
+          << what;
       EXPECT_EQ(out.errorNumber(), ENOSPC) << what;
     }
     EXPECT_TRUE(translation.compare(0, failingOut.text.size(), failingOut.text) == 0)
@@ -151,7 +153,8 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
       TestState serial;
       PiecewiseSource in(input, piece, failAt);
       auto reader = std::make_unique<LineReader>(in);
-      EXPECT_EQ(fast::translateFile(serial.st, *reader), general::PassResult::ReadFailed) << what << ", one thread";
+      EXPECT_EQ(fast::translateFile(serial.st, *reader), general::PassResult::ReadFailed)
+          << what << ", one thread";
       EXPECT_EQ(reader->errorNumber(), EIO) << what << ", one thread";
       const std::string written = serial.fileOutput();
       EXPECT_TRUE(translation.compare(0, written.size(), written) == 0) << what << ", one thread";

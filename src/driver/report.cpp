@@ -374,7 +374,8 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
     out.write(", \"name\": ");
     writeJsonString(out, kRules[k].name);
     out.write(", \"shortDescription\": {\"text\": ");
-    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text) : general::errorText(std::atoi(kRules[k].id)));
+    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text)
+                                                   : general::errorText(std::atoi(kRules[k].id)));
     out.write("}, \"defaultConfiguration\": {\"level\": \"");
     out.write(kRules[k].level);
     out.write("\"}}");
@@ -386,7 +387,8 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
     SpoolReader reader(file);
     Finding f;
     while (reader.next(f)) {
-      if (f.errNo != 0) writeResult(out, first, std::to_string(f.errNo), general::errorText(f.errNo), uri, f, f.errCol);
+      if (f.errNo != 0)
+        writeResult(out, first, std::to_string(f.errNo), general::errorText(f.errNo), uri, f, f.errCol);
       if (f.doubt != Doubt::kNone) writeResult(out, first, "doubtful-operand", doubtMessage(f), uri, f, doubtColumn(f));
       if (f.leftAsWritten()) {
         std::string message(f.word);

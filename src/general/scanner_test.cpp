@@ -135,8 +135,9 @@ TEST(Scanner, BlankRunsOfEveryLength) {
 TEST(Scanner, TheLastLineWithoutALineEnd) {
   for (const std::string source : {"PUBLIC 'A", "MOV A,BCDEF", "MOV A,B", "X EQU 0FH", "LABEL", "NOP  X"}) {
     for (const bool fast : {false, true}) {
-      const PassOutput ended = translateWithGeneralCore(source + "\r\n", PassOptions{}, fast);
-      const PassOutput open = translateWithGeneralCore(source, PassOptions{}, fast);
+      const Core core = fast ? Core::kFast : Core::kGeneral;
+      const PassOutput ended = translateTextWith(source + "\r\n", PassOptions{}, nullptr, core);
+      const PassOutput open = translateTextWith(source, PassOptions{}, nullptr, core);
       EXPECT_EQ(passDifference(open, ended), "") << source << (fast ? " (fast core)" : "");
     }
     EXPECT_EQ(translateText(source).file, translateText(source + "\r\n").file) << source;

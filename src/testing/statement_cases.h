@@ -9,8 +9,8 @@
 
 namespace kestravo {
 
-/// One source statement through the whole pass, with and without data sizes, in the program's
-/// core, the fast core and the general core.
+/// One source statement through the whole pass, with and without data sizes, in the fast core
+/// (the program's) and the general core.
 /// Outputs are the output file's lines (marker lines included) joined by "\n"; "|" is a TAB.
 struct StatementCase {
   const char* source;
@@ -29,24 +29,26 @@ inline std::string expectedLines(std::string_view lines) {
   return result;
 }
 
-/// One statement (and the lines that it writes, "|" for a TAB) through every core.
-inline void expectStatement(const std::string& source, const std::string& output, const std::string& outputNoSizes) {
+/// One statement (and the lines that it writes, "|" for a TAB) through both cores: the
+/// program's (the fast core) and the general core alone; the fast core must take it itself
+/// when it is clean.
+inline void expectStatement(const std::string& source, const std::string& output,
+                            const std::string& outputNoSizes) {
   for (bool sizes : {true, false}) {
     const std::string expected = expectedLines(sizes ? output : outputNoSizes);
     const std::string input = tabs(source) + "\r\n";
-    const PassOutput r = translateText(input, sizes);
-    EXPECT_EQ(r.file, expected) << source << (sizes ? "" : " under /N");
+    const char* mode = sizes ? "" : " under /N";
     PassOptions options;
     options.withSizes = sizes;
-    EXPECT_EQ(translateWithFastCore(input, options).file, expected) << "fast core: " << source << (sizes ? "" : " under /N");
-    EXPECT_EQ(translateWithGeneralCore(input, options).file, expected)
-        << "general core: " << source << (sizes ? "" : " under /N");
-    EXPECT_EQ(checkFastCoreTakes(input, options), "") << source << (sizes ? "" : " under /N");
+    EXPECT_EQ(translateWithFastCore(input, options).file, expected) << "fast core: " << source << mode;
+    EXPECT_EQ(translateWithGeneralCore(input, options).file, expected) << "general core: " << source << mode;
+    EXPECT_EQ(checkFastCoreTakes(input, options), "") << source << mode;
   }
 }
 
 inline void expectStatementCases(std::initializer_list<StatementCase> cases) {
-  for (const StatementCase& c : cases) expectStatement(c.source, c.output, c.outputNoSizes ? c.outputNoSizes : c.output);
+  for (const StatementCase& c : cases)
+    expectStatement(c.source, c.output, c.outputNoSizes ? c.outputNoSizes : c.output);
 }
 
 }  // namespace kestravo
