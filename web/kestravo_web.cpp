@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/findings.h"
+#include "io/findings.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"

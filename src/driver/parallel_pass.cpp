@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "driver/findings.h"
+#include "io/findings.h"
 #include "io/chunking.h"
 #include "io/worker_pool.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "driver/findings.h"
+#include "io/findings.h"
 #include "io/output_file.h"
 #include "general/report.h"
 #include "general/scanner.h"

@@ -1,19 +1,7 @@
 #pragma once
 
 #include "general/translator_state.h"
-
-namespace kestravo {
-
-/// Why an operand that takes a value or an address holds no valid NEC expression.
-enum class Doubt : unsigned char {
-  kNone,
-  kEmpty,          ///< nothing at all
-  kImmediateSign,  ///< a "#" inside it
-  kAtSign,         ///< an "@" inside it
-  kStrayByte,      ///< a byte that no expression holds, such as a backtick
-};
-
-}  // namespace kestravo
+#include "io/findings.h"
 
 namespace kestravo::general {
 

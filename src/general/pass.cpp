@@ -1,6 +1,6 @@
 #include "general/pass.h"
 
-#include "driver/findings.h"
+#include "io/findings.h"
 #include "general/report.h"
 #include "general/expression.h"
 #include "general/dispatch.h"

@@ -1,4 +1,4 @@
-#include "driver/findings.h"
+#include "io/findings.h"
 
 #include <cstring>
 

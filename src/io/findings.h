@@ -3,10 +3,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "general/expression.h"
 #include "io/text_io.h"
 
 namespace kestravo {
+
+/// Why an operand that takes a value or an address holds no valid NEC expression.
+enum class Doubt : unsigned char {
+  kNone,
+  kEmpty,          ///< nothing at all
+  kImmediateSign,  ///< a "#" inside it
+  kAtSign,         ///< an "@" inside it
+  kStrayByte,      ///< a byte that no expression holds, such as a backtick
+};
 
 /// A statement that needs a person's hand, as the pass records it for the porting report: a
 /// fault, a first word left as written, a doubtful operand, or several of them.
