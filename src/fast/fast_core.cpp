@@ -975,7 +975,6 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       o = put(o, row->name);
       o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
       if (cls(b[q]) & kLetter) {
-        if (p - q > 32) return nullptr;
         std::uint64_t word = 0;
         for (int k = q; k < p && k - q < 4; ++k) word = word << 8 | static_cast<unsigned char>(upperCased(b[k]));
         if (p - q == 3 && word == keyOf("BIN")) {
@@ -987,7 +986,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         } else if (p - q == 3 && word == keyOf("HEX")) {
           o = put(o, Calm("10'16"));
         } else {
-          for (int k = q; k < p; ++k) *o++ = upperCased(b[k]);
+          for (int k = q; k < p && k < q + 32; ++k) *o++ = upperCased(b[k]);  // a name keeps 32 letters
         }
       }
       mnemonicEnd = q;

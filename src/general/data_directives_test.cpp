@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "testing/statement_cases.h"
 
 namespace kestravo {
@@ -109,8 +112,12 @@ TEST(BaseDirective, RadixKeywords) {
       {"BASE", ".BASE"},
       {"BASE 16", ".BASE 16\n      ^ 46"},
   });
-  const std::string longName(40, 'k');
-  EXPECT_EQ(translateText("BASE " + longName + "\r\n").file, ".BASE " + std::string(32, 'K') + "\r\n");
+  // A word is kept to its first 32 letters, as every name is.
+  for (const size_t length : {31, 32, 33, 40}) {
+    const std::string word(length, 'k');
+    expectStatement("|BASE|" + word, "|.BASE|" + std::string(std::min<size_t>(length, 32), 'K'),
+                    "|.BASE|" + std::string(std::min<size_t>(length, 32), 'K'));
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct PassOutput {
   long long errors = 0;
   general::PassResult result = general::PassResult::Done;
   std::string findings;  ///< the porting report's records, with PassOptions::report
+  long long statements = 0;  ///< lines that hold a statement, counted with PassOptions::report
 };
 
 /// The switches of a pass.
@@ -55,6 +56,8 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
   if (a.errors != b.errors) return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
   if (a.result != b.result) return "pass result differs";
   if (a.findings != b.findings) return parting("findings", a.findings, b.findings);
+  if (a.statements != b.statements)
+    return "statement count " + std::to_string(a.statements) + " against " + std::to_string(b.statements);
   return {};
 }
 
@@ -91,6 +94,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   result.lines = st.lineCount;
   result.errors = st.errCount;
   result.findings = io.findingsOutput();
+  result.statements = st.statementCount;
   return result;
 }
 
