@@ -103,6 +103,14 @@ inline char* copy(char* o, const char* from, int n) {
 
 constexpr int kOperandRoom = 256 + 64;
 
+/// The first n (1 to 8) of the 8 readable bytes at p as a number, the first byte highest.
+inline std::uint64_t firstBytes(const char* p, int n) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word >> (64 - 8 * n);
+}
+
 /// An operand as taken: upper-cased outside character constants, TABs made blanks, trimmed;
 /// two CRs behind it, so that a look ahead of two bytes from its last byte sees the end.
 struct Operand {
@@ -111,12 +119,7 @@ struct Operand {
   /// Its first eight bytes as a key (first byte highest); 0 when it is longer.
   std::uint64_t key() const {
     if (n == 0 || n > 8) return 0;
-    std::uint64_t word;
-    std::memcpy(&word, t, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word) >> (64 - 8 * n);
-    std::uint64_t k = 0;
-    for (int i = 0; i < n; ++i) k = k << 8 | static_cast<unsigned char>(t[i]);
-    return k;
+    return firstBytes(t, n);
   }
 };
 
@@ -223,17 +226,9 @@ inline int stopAt(const Line& line, int q, bool blankEnds) {
 
 /// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
 inline std::uint64_t wordKeyAt(const char* p, int length) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) {
-    word = __builtin_bswap64(word) >> (64 - 8 * length);
-    // Of the name bytes, only a to z have both 0x40 and 0x20 set: 0x20 is taken from those.
-    return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
-  } else {
-    std::uint64_t key = 0;
-    for (int k = 0; k < length; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(p[k]));
-    return key;
-  }
+  const std::uint64_t word = firstBytes(p, length);
+  // Of the name bytes, only a to z have both 0x40 and 0x20 set: 0x20 is taken from those.
+  return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
 }
 
 /// Copies n operand bytes with a to z upper-cased and TABs made blanks, 16 at a time: up to 15
