@@ -20,7 +20,7 @@ inline PassOutput translateWithFastCore(const std::string& input, const PassOpti
 
 /// Whether the fast core translated every line of input itself when it should have: when the
 /// general core finds nothing for the porting report in it (no fault, no first word without a
-/// row, no doubtful operand), it holds no quote and no more than 16 HIGH or LOW in a line. A
+/// row, no doubtful operand), it holds no quote and no more than 16 HIGH or LOW in all. A
 /// fast core that handed such lines to the general core would give the right bytes, only
 /// slowly, and would hide its own faults behind the general core's output. Returns what is
 /// wrong, or an empty text.
