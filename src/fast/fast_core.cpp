@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/findings.h"
-
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
@@ -62,7 +60,7 @@ inline bool isBlank(char c) { return cls(c) & kBlank; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
-inline char upperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+using general::upperCased;
 
 /// A CALM text of at most 16 bytes, stored in 16 so that it is written by one copy of all 16.
 struct Calm {
@@ -663,6 +661,15 @@ char* bitLogicOperand(Work& w, Operand& op, char* o) {
 struct Pending {
   const char* text[2] = {};
   int length[2] = {};
+
+  /// One operand, written from `from` up to `end`.
+  static Pending one(const char* from, const char* end) {
+    return {{from, nullptr}, {static_cast<int>(end - from), 0}};
+  }
+  /// Two operands, in the order written, parted by a comma.
+  static Pending two(const char* from1, const char* end1, const char* from2, const char* end2) {
+    return {{from1, from2}, {static_cast<int>(end1 - from1), static_cast<int>(end2 - from2)}};
+  }
 };
 
 /// Translates the statement of a line, b[0..n) with b[n] an end byte and 32 readable bytes
@@ -773,9 +780,9 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       }
       o = put(put(put(put(o, row->name), skip), *size), cond);
       if (row->exchange)
-        pending = {{c0, c1}, {static_cast<int>(x - c0), static_cast<int>(y - c1)}};
+        pending = Pending::two(c0, x, c1, y);
       else
-        pending = {{c1, c0}, {static_cast<int>(y - c1), static_cast<int>(x - c0)}};
+        pending = Pending::two(c1, y, c0, x);
       break;
     }
     case Form::kInOut: {
@@ -791,7 +798,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       if (w.first.n >= 4 && std::memcmp(w.first.t, "PORT", 4) == 0) x = put(x, Calm("[MBS]+O_"));
       x = copy(x, w.first.t, w.first.n);
       o = put(put(o, row->name), *size);
-      pending = {{c1, c0}, {static_cast<int>(y - c1), static_cast<int>(x - c0)}};
+      pending = Pending::two(c1, y, c0, x);
       break;
     }
     case Form::kCount: {
@@ -810,8 +817,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         if (x == nullptr) return nullptr;
       }
       o = put(put(put(o, row->name), *size), cond);
-      pending.text[0] = c0;
-      pending.length[0] = static_cast<int>(x - c0);
+      pending = Pending::one(c0, x);
       break;
     }
     case Form::kBitLogic: {
@@ -824,7 +830,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       char* y = bitLogicOperand(w, w.second, c1);
       if (y == nullptr) return nullptr;
       o = put(put(o, row->name), w.size1);
-      pending = {{c1, c0}, {static_cast<int>(y - c1), static_cast<int>(x - c0)}};
+      pending = Pending::two(c1, y, c0, x);
       break;
     }
     case Form::kBitTest: {
@@ -840,8 +846,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       char* x = bitOperand(w, w.first, true, c0);
       if (x == nullptr) return nullptr;
       o = put(put(put(o, row->name), w.size4), cond);
-      pending.text[0] = c0;
-      pending.length[0] = static_cast<int>(x - c0);
+      pending = Pending::one(c0, x);
       break;
     }
     case Form::kTransfer:
@@ -888,7 +893,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         y = copy(y, w.second.t, w.second.n);
       char* x = copy(c0, w.first.t, w.first.n);
       o = put(put(o, row->name), w.size8);
-      pending = {{c1, c0}, {static_cast<int>(y - c1), static_cast<int>(x - c0)}};
+      pending = Pending::two(c1, y, c0, x);
       break;
     }
     case Form::kBank: {
@@ -905,8 +910,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       }
       o = put(o, row->name);
       if (suffix != nullptr) o = put(o, *suffix);
-      pending.text[0] = c0;
-      pending.length[0] = static_cast<int>(x - c0);
+      pending = Pending::one(c0, x);
       break;
     }
     case Form::kKeep:
@@ -970,15 +974,14 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       o = put(o, row->name);
       o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
       if (cls(b[q]) & kLetter) {
-        std::uint64_t word = 0;
-        for (int k = q; k < p && k - q < 4; ++k) word = word << 8 | static_cast<unsigned char>(upperCased(b[k]));
-        if (p - q == 3 && word == keyOf("BIN")) {
+        const std::uint64_t word = p - q == 3 ? wordKeyAt(b + q, 3) : 0;
+        if (word == keyOf("BIN")) {
           o = put(o, Calm("10'2"));
-        } else if (p - q == 3 && word == keyOf("OCT")) {
+        } else if (word == keyOf("OCT")) {
           o = put(o, Calm("10'8"));
-        } else if (p - q == 3 && word == keyOf("DEC")) {
+        } else if (word == keyOf("DEC")) {
           o = put(o, Calm("10'10"));
-        } else if (p - q == 3 && word == keyOf("HEX")) {
+        } else if (word == keyOf("HEX")) {
           o = put(o, Calm("10'16"));
         } else {
           for (int k = q; k < p && k < q + 32; ++k) *o++ = upperCased(b[k]);  // a name keeps 32 letters
@@ -1037,8 +1040,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
     ~Unwatch() { general::watchExpressions(nullptr); }
   } unwatch;
   while (!in.atEnd()) {
-    if (!st.outFile->reserve(general::kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
-    if (w.reporting && !st.findings->reserve(kFindingRoom)) return PassResult::Paused;
+    if (!general::reserveLineRoom(st, consoleRoom)) return PassResult::Paused;
     // Most lines are translated where they lie in the reader's block; the others are read
     // into the statement buffer first.
     int length;
@@ -1064,8 +1066,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
       if (!copied) std::memcpy(st.line.buffer(), b, static_cast<size_t>(kept));
       general::translateReadLine(st, kept, w.reporting ? &note : nullptr);
     }
-    if (st.outFile->failed()) return PassResult::WriteFailed;
-    if (st.console->failed()) return PassResult::ConsoleFailed;
+    if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return failure;
   }
   if (in.failed()) return PassResult::ReadFailed;
   return PassResult::Done;

@@ -173,15 +173,13 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     ~Unwatch() { watchExpressions(nullptr); }
   } unwatch;
   while (!in.atEnd()) {
-    if (!st.outFile->reserve(kLineOutputRoom) || !st.console->reserve(consoleRoom)) return PassResult::Paused;
-    if (st.findings != nullptr && !st.findings->reserve(kestravo::kFindingRoom)) return PassResult::Paused;
+    if (!reserveLineRoom(st, consoleRoom)) return PassResult::Paused;
     const int length = in.readLine(st.line.buffer(), kReadLimit);
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
     startLine(st);
     translateReadLine(st, length < kStatementLimit ? length : kStatementLimit, st.findings != nullptr ? &note : nullptr);
-    if (st.outFile->failed()) return PassResult::WriteFailed;
-    if (st.console->failed()) return PassResult::ConsoleFailed;
+    if (const PassResult failure = outputFailure(st); failure != PassResult::Done) return failure;
   }
   if (in.failed()) return PassResult::ReadFailed;
   return PassResult::Done;

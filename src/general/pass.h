@@ -17,6 +17,22 @@ constexpr int kStarEvery = 100;
 /// (besides the input's name) to the console.
 constexpr size_t kLineOutputRoom = OutputBuffer::kLineRoom;
 
+/// Reserves the room that one line may need in the output, on the console (consoleRoom: the
+/// line's room and the input's name) and, with the porting report, for its record; false when
+/// an output without a sink has no more (the pass then pauses).
+inline bool reserveLineRoom(TranslatorState& st, size_t consoleRoom) {
+  return st.outFile->reserve(kLineOutputRoom) && st.console->reserve(consoleRoom) &&
+         (st.findings == nullptr || st.findings->reserve(kFindingRoom));
+}
+
+/// How a pass ends when the output or the console failed on the line just written; Done when
+/// neither did.
+inline PassResult outputFailure(const TranslatorState& st) {
+  if (st.outFile->failed()) return PassResult::WriteFailed;
+  if (st.console->failed()) return PassResult::ConsoleFailed;
+  return PassResult::Done;
+}
+
 /// Writes the CALM header and translates every line of the input into st.outFile.
 PassResult translateFile(TranslatorState& st, LineReader& in);
 
