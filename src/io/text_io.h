@@ -60,7 +60,6 @@ class LineReader {
       int length;
       if (shortLine(dest, length) != nullptr) return length;
     }
-    lineInBlock_ = nullptr;
     return readLineFromBlocks(dest, capacity);
   }
 
@@ -69,10 +68,6 @@ class LineReader {
   /// bytes behind every byte and its end byte (CR or LF) behind it, and sets length. nullptr,
   /// with nothing taken: read the line with readLine.
   const char* takeShortLine(int& length) { return shortLine(nullptr, length); }
-
-  /// Where the line just read lies whole in the block, as copied to `dest`, with at least
-  /// kSlack bytes readable behind every byte of it; nullptr when it does not.
-  const char* lineInBlock() const { return lineInBlock_; }
 
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
@@ -109,7 +104,6 @@ class LineReader {
         const char end = p[run];
         if (end == kCtrlZ) break;
         begin_ += static_cast<size_t>(run) + 1 + (end == '\r' && p[run + 1] == '\n');
-        lineInBlock_ = p;
         length = run;
         return p;
       }
@@ -129,7 +123,6 @@ class LineReader {
   const char* buf_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  const char* lineInBlock_ = nullptr;
   bool eof_ = false;
   bool ctrlZ_ = false;
   bool failed_ = false;

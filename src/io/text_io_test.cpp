@@ -101,15 +101,14 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
       auto reader = std::make_unique<LineReader>(in);
       std::string buf(static_cast<size_t>(capacity + LineReader::kSlack) + 8, '#');
       size_t n = 0;
-      size_t inBlock = 0;
       size_t taken = 0;
       unsigned sum = 0;
       while (!reader->atEnd()) {
         ASSERT_LT(n, expected.size());
-        // Every third line is asked for where it lies first; a line that is not given so is
-        // read the common way, whole.
+        // Two lines of three are asked for where they lie first; a line that is not given so,
+        // and every third line, is read the common way, whole.
         int length = 0;
-        if (n % 3 == 0) {
+        if (n % 3 != 2) {
           if (const char* line = reader->takeShortLine(length)) {
             ++taken;
             EXPECT_EQ(std::string(line, static_cast<size_t>(length)), expected[n]) << n;
@@ -122,13 +121,6 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
         const int kept = reader->readLine(buf.data(), capacity);
         EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(kept)),
                   expected[n].substr(0, static_cast<size_t>(capacity)));
-        if (const char* line = reader->lineInBlock()) {
-          // The line as kept, its end, and bytes that may be read behind every byte of it.
-          ++inBlock;
-          EXPECT_EQ(std::string(line, static_cast<size_t>(kept)), expected[n]);
-          EXPECT_TRUE(line[kept] == '\r' || line[kept] == '\n');
-          for (int k = 0; k < kept + LineReader::kSlack; ++k) sum += static_cast<unsigned char>(line[k]);
-        }
         ++n;
       }
       EXPECT_EQ(n, expected.size());
@@ -137,10 +129,9 @@ TEST(LineReader, AgreesWithAPlainSplitAtEveryLengthAndBoundary) {
 #else
       const bool whereTheyLie = false;  // the portable reader gives no line where it lies
 #endif
-      // Lines of up to 63 bytes are found where they lie, by readLine when the destination
-      // holds them whole.
-      EXPECT_EQ(inBlock > n / 3, whereTheyLie && capacity >= 64) << sum;
-      EXPECT_EQ(taken > n / 6, whereTheyLie) << sum;
+      // Lines of up to 63 bytes are found where they lie: the line, its end, and bytes that may
+      // be read behind every byte of it.
+      EXPECT_EQ(taken > n / 3, whereTheyLie) << sum;
       EXPECT_EQ(buf.substr(buf.size() - 8), "########");
     }
   }
