@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long fuzz campaign: campaign.sh HOURS [JOBS]
 # Builds the fuzz preset, runs JOBS fuzzers (one for each core by default) for HOURS on one
-# corpus folder, campaign/corpus, started from fuzz/corpus, the seeds and the regressions;
+# corpus folder, campaign/corpus, started from fuzz/corpus, the seeds (fuzz/seeds: statements
+# with bytes of every value between their fields) and the regressions;
 # prints the figures of each run; and merges into fuzz/corpus only what adds coverage.
 # A finding is left as campaign/crash-* (or leak-*, timeout-*, oom-*); the run then fails.
 set -eu
@@ -17,7 +18,7 @@ status=0
 pids=()
 for k in $(seq 1 "$jobs"); do
   "$fuzzer" -max_total_time="$seconds" -max_len=1024 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -seed="$k$RANDOM" -artifact_prefix=campaign/ campaign/corpus fuzz/corpus build-fuzz/fuzz-seeds fuzz/regressions \
+    -seed="$k$RANDOM" -artifact_prefix=campaign/ campaign/corpus fuzz/corpus build-fuzz/fuzz-seeds fuzz/seeds fuzz/regressions \
     > "campaign/run$k.log" 2>&1 &
   pids+=($!)
 done

@@ -114,9 +114,10 @@ inline std::uint64_t firstBytes(const char* p, int n) {
 struct Operand {
   char t[kOperandRoom];
   int n = 0;
-  /// Its first eight bytes as a key (first byte highest); 0 when it is longer.
+  /// Its first eight bytes as a key (first byte highest); 0 when it is longer, or when it
+  /// begins with a NUL, whose key would be that of the bytes behind it.
   std::uint64_t key() const {
-    if (n == 0 || n > 8) return 0;
+    if (n == 0 || n > 8 || t[0] == 0) return 0;
     return firstBytes(t, n);
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/general_pass.h"
+#include "testing/statement_cases.h"
 
 namespace kestravo {
 namespace {
@@ -77,6 +78,44 @@ TEST(FastCore, HandsOnDoubtfulOperandsOnlyForTheReport) {
       const PassOutput fastOut = translateWithFastCore(input, options);
       EXPECT_EQ(fast::linesHandedOn() - before, report ? 1 : 0) << source;
       EXPECT_EQ(passDifference(fastOut, translateWithGeneralCore(input, options)), "") << source;
+    }
+  }
+}
+
+// A byte of each class in front of an operand (a NUL, another control byte, DEL, bytes from
+// 0x80 up) stays where it is, and the operand is what it is with that byte: never a memory
+// form, a register pair or a carry. A NUL once made "\0@HL" the key of "@HL".
+TEST(FastCore, AByteOfEveryClassInFrontOfAnOperand) {
+  const struct {
+    const char* source;  // "%" stands for the byte
+    const char* output;
+    const char* outputNoSizes;
+  } rows[] = {
+      {"|MOV|A,%@HL", "|MOVE.4|[MBS]+%@HL,A", "|MOVE|[MBS]+%@HL,A"},
+      {"|MOV|A,%@DE", "|MOVE.4|[MBS]+%@DE,A", "|MOVE|[MBS]+%@DE,A"},
+      {"|MOV|XA,%HL", "|MOVE.8|[MBS]+%HL,XA", "|MOVE|[MBS]+%HL,XA"},
+      {"|XCH|A,%@HL+", "|EX.4|A,[MBS]+%@HL+", "|EX|A,[MBS]+%@HL+"},
+      {"|SKE|A,%@HL", "|COMPSKIP.4,EQ|[MBS]+%@HL,A", "|COMPSKIP,EQ|[MBS]+%@HL,A"},
+      {"|OUT|PORT3,%XA", "|MOVE.4|%XA,[MBS]+O_PORT3", "|MOVE|%XA,[MBS]+O_PORT3"},
+      {"|INCS|%@HL", "|INCSKIP.4,0|[MBS]+%@HL", "|INCSKIP,0|[MBS]+%@HL"},
+      {"|INCS|%HL", "|INCSKIP.4,0|[MBS]+%HL", "|INCSKIP,0|[MBS]+%HL"},
+      {"|MOVT|XA,%@PCDE", "|MOVE.8|%@PCDE,XA", "|MOVE|%@PCDE,XA"},
+      {"|BR|%PCDE", "|JUMP|%PCDE", "|JUMP|%PCDE"},
+      {"|SKT|%CY", "|TESTSKIP.4,BS|%CY", "|TESTSKIP,BS|%CY"},
+      {"|AND1|CY,%@H+X.1", "|AND.1|%@H+X:#1,C", "|AND|%@H+X:#1,C"},
+      {"|PUSH|%HL", "|PUSH.8|%HL", "|PUSH|%HL"},
+      {"|DB|%X,1", "|.DATA.8|%X,1", "|.DATA.8|%X,1"},
+      {"V EQU %X", "V = %X", "V = %X"},
+  };
+  for (const char byte : {'\0', '\x01', '\x1f', '\x7f', '\x80', '\xff'}) {
+    const auto with = [byte](std::string text) {
+      for (char& c : text)
+        if (c == '%') c = byte;
+      return text;
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(static_cast<unsigned char>(byte)));
+      expectStatement(with(row.source), with(row.output), with(row.outputNoSizes));
     }
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kestravo {
 
@@ -66,6 +68,191 @@ inline std::string trickyStatement(std::mt19937& random) {
       if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
   }
   return statement;
+}
+
+/// A statement and the places between its fields: in front of it, behind the label, in front
+/// of and behind the first word, each operand and each comma, in front of the comment, and
+/// at its end.
+struct FormedStatement {
+  std::string text;
+  std::vector<size_t> boundaries;
+};
+
+/// A statement of the vocabulary with operands built from the pieces that operands are made
+/// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
+/// with suffixes or a quoted radix, character constants, $ and the operator words), now and
+/// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
+/// statements, so that the fast core takes most of them.
+inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
+  const auto pick = [&](std::initializer_list<const char*> items) {
+    return std::string(items.begin()[random() % items.size()]);
+  };
+  const auto blanks = [&](unsigned least) {
+    std::string run;
+    for (unsigned n = least + random() % 4; n > 0; --n) run += random() % 3 ? ' ' : '\t';
+    return run;
+  };
+  std::function<std::string(int)> expression = [&](int depth) -> std::string {
+    std::string e;
+    switch (random() % 9) {
+      case 0: e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"}); break;
+      case 1: e = pick({"1", "12", "0FFH", "0AH", "10B", "17O", "7Q", "99D", "1BH", "2B", "0", "1E", "0FB0H", "00H"}); break;
+      case 2: e = pick({"H'1F", "B'101", "O'17", "D'9", "X'f", "Q'7"}); break;
+      case 3: e = pick({"'A'", "'\"'", "''''", "' '", "'a'", "';'", "','"}); break;
+      case 4: e = pick({"$", "$+2", "$1", "$A"}); break;
+      case 5:
+        if (depth < 3) e = pick({"HIGH ", "LOW ", "NOT "}) + expression(depth + 1);
+        if (depth < 3 && random() % 2) e = "(" + expression(depth + 1) + ")";
+        break;
+      default:
+        if (depth < 3)
+          e = expression(depth + 1) + pick({"+", "-", "*", "/", " AND ", " OR ", " XOR ", " MOD ", " SHL ", " SHR "}) +
+              expression(depth + 1);
+    }
+    return e.empty() ? std::string("Y") : e;
+  };
+  const auto data = [&]() {
+    switch (random() % 6) {
+      case 0: return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
+      case 1: return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
+      case 2: return pick({"@HL", "@DE", "@DL", "@HL+", "@HL-"});
+      case 3: return "#" + expression(0);
+      default: return expression(0);
+    }
+  };
+  const auto bit = [&]() {
+    switch (random() % 5) {
+      case 0: return std::string("CY");
+      case 1: return expression(1) + ".@L";
+      case 2: return "@H+" + expression(1) + "." + expression(2);
+      default: return expression(1) + "." + expression(2);
+    }
+  };
+  const auto comma = [&]() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); };
+  // The operands as pieces: each operand, and each comma with the blanks around it.
+  std::string name, mnemonic;  // name: a definition's name, in front of its word
+  std::vector<std::string> operands;
+  switch (random() % 10) {
+    case 0:
+    case 1:
+      mnemonic = pick({"MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"});
+      operands = {data(), comma(), data()};
+      break;
+    case 2:
+      mnemonic = pick({"AND1", "OR1", "XOR1", "MOV1"});
+      operands = {bit(), comma(), bit()};
+      break;
+    case 3:
+      mnemonic = pick({"SKT", "SKF", "SKTCLR", "SET1", "CLR1", "NOT1"});
+      operands = {bit()};
+      break;
+    case 4:
+      mnemonic = pick({"BR", "BRA", "BRCB", "CALL", "CALLA", "CALLF", "TBR", "TCALL"});
+      operands = {pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}))};
+      break;
+    case 5: {
+      mnemonic = pick({"IN", "OUT", "MOVT", "INCS", "DECS", "SEL", "EI", "DI", "GETI"});
+      const unsigned k = random() % 11;
+      static const char* const kPairs[][2] = {{"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
+      if (k < 4)
+        operands = {kPairs[k][0], comma(), kPairs[k][1]};
+      else
+        operands = {pick({"HL", "A", "MB3", "RB1", "MB", "IET0", ""})};
+      if (random() % 3 == 0) operands.back() += data();
+      break;
+    }
+    case 6:
+      mnemonic = pick({"DB", "DS", "ORG", "BASE", "END", "PUBLIC"});
+      operands = {expression(0)};
+      for (unsigned n = random() % 3; n > 0; --n) {
+        operands.push_back(comma());
+        operands.push_back(expression(0));
+      }
+      if (random() % 4 == 0) operands = {pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"})};
+      break;
+    case 7:
+      mnemonic = pick({"NOT", "RORC", "PUSH", "POP", "NOP", "RET", "RETI", "RETS", "HALT", "STOP"});
+      if (random() % 2) operands = {pick({"A", "BC", "HL", "XA"})};
+      break;
+    default:
+      name = pick({"C", "COUNT", "V1"});
+      mnemonic = pick({"EQU", "SET", "CSEG", "DSEG"});
+      if (random() % 8) operands = {expression(0)};
+  }
+  FormedStatement s;
+  const auto cut = [&s] { s.boundaries.push_back(s.text.size()); };
+  cut();
+  if (random() % 4 == 0) {
+    s.text = pick({"L", "LOOP", "L_1?"}) + ":";
+    cut();
+  }
+  if (!name.empty()) {
+    s.text += name;
+    cut();
+    s.text += blanks(1);
+  } else {
+    s.text += blanks(s.text.empty() && random() % 2 ? 1 : 0);
+  }
+  cut();
+  s.text += mnemonic;
+  cut();
+  bool anyOperand = false;
+  for (const std::string& piece : operands) anyOperand = anyOperand || !piece.empty();
+  if (anyOperand) {
+    s.text += blanks(1);
+    for (const std::string& piece : operands) {
+      cut();
+      s.text += piece;
+    }
+    cut();
+  }
+  if (random() % 3 == 0) {
+    s.text += blanks(0);
+    cut();
+    s.text += pick({"; c", ";", "; it's"});
+  }
+  cut();
+  if (random() % 3 == 0)
+    for (char& c : s.text)
+      if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+/// The text of formedStatementWithBoundaries.
+inline std::string formedStatement(std::mt19937& random) { return formedStatementWithBoundaries(random).text; }
+
+/// A byte of any value but Ctrl-Z, which would end the input: a NUL, another control byte,
+/// DEL, a byte from 0x80 up, or any, each about as often.
+inline char anyByte(std::mt19937& random) {
+  for (;;) {
+    unsigned c;
+    switch (random() % 5) {
+      case 0: c = 0; break;
+      case 1: c = random() % 0x20; break;
+      case 2: c = 0x7F; break;
+      case 3: c = 0x80 + random() % 0x80; break;
+      default: c = random() % 0x100;
+    }
+    if (c != 0x1A) return static_cast<char>(c);
+  }
+}
+
+/// A formed statement with one to three bytes of any value (anyByte) at the places between
+/// its fields, each inserted there or put in place of the byte there.
+inline std::string statementWithStrayBytes(std::mt19937& random) {
+  FormedStatement s = formedStatementWithBoundaries(random);
+  for (unsigned n = 1 + random() % 3; n > 0; --n) {
+    const size_t at = s.boundaries[random() % s.boundaries.size()];
+    const char c = anyByte(random);
+    if (random() % 2 && at < s.text.size()) {
+      s.text[at] = c;
+    } else {
+      s.text.insert(at, 1, c);
+      for (size_t& b : s.boundaries)
+        if (b > at) ++b;
+    }
+  }
+  return s.text;
 }
 
 /// A random NEC source that crosses every place where a chunk boundary could go wrong:

@@ -7,17 +7,18 @@
 // too (chunks translated on two threads), against the same reference.
 //
 //   kestravo_differential [--lines N] [--seed S]
+//   kestravo_differential --write-fuzz-seeds FOLDER [--seed S]
 //
 // N is the least number of source lines translated under each switch set (default 100,000;
 // the longer run takes 1,000,000 or more). On a difference it writes the source to
-// differential-failure.inp, says where the two part, and exits with 1.
+// differential-failure.inp, says where the two part, and exits with 1. The second form writes the
+// fuzz target's seeds of statements with bytes of every value between their fields.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <functional>
 #include <string>
 
 #include "testing/random_source.h"
@@ -47,105 +48,6 @@ std::string adversarialLine(std::mt19937& random) {
   return line;
 }
 
-/// A statement of the vocabulary with operands built from the pieces that operands are made
-/// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
-/// with suffixes or a quoted radix, character constants, $ and the operator words), now and
-/// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
-/// statements, so that the fast core takes most of them.
-std::string formedStatement(std::mt19937& random) {
-  const auto pick = [&](std::initializer_list<const char*> items) {
-    return std::string(items.begin()[random() % items.size()]);
-  };
-  const auto blanks = [&](unsigned least) {
-    std::string run;
-    for (unsigned n = least + random() % 4; n > 0; --n) run += random() % 3 ? ' ' : '\t';
-    return run;
-  };
-  std::function<std::string(int)> expression = [&](int depth) -> std::string {
-    std::string e;
-    switch (random() % 9) {
-      case 0: e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"}); break;
-      case 1: e = pick({"1", "12", "0FFH", "0AH", "10B", "17O", "7Q", "99D", "1BH", "2B", "0", "1E", "0FB0H", "00H"}); break;
-      case 2: e = pick({"H'1F", "B'101", "O'17", "D'9", "X'f", "Q'7"}); break;
-      case 3: e = pick({"'A'", "'\"'", "''''", "' '", "'a'", "';'", "','"}); break;
-      case 4: e = pick({"$", "$+2", "$1", "$A"}); break;
-      case 5:
-        if (depth < 3) e = pick({"HIGH ", "LOW ", "NOT "}) + expression(depth + 1);
-        if (depth < 3 && random() % 2) e = "(" + expression(depth + 1) + ")";
-        break;
-      default:
-        if (depth < 3)
-          e = expression(depth + 1) + pick({"+", "-", "*", "/", " AND ", " OR ", " XOR ", " MOD ", " SHL ", " SHR "}) +
-              expression(depth + 1);
-    }
-    return e.empty() ? std::string("Y") : e;
-  };
-  const auto data = [&]() {
-    switch (random() % 6) {
-      case 0: return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
-      case 1: return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
-      case 2: return pick({"@HL", "@DE", "@DL", "@HL+", "@HL-"});
-      case 3: return "#" + expression(0);
-      default: return expression(0);
-    }
-  };
-  const auto bit = [&]() {
-    switch (random() % 5) {
-      case 0: return std::string("CY");
-      case 1: return expression(1) + ".@L";
-      case 2: return "@H+" + expression(1) + "." + expression(2);
-      default: return expression(1) + "." + expression(2);
-    }
-  };
-  const auto comma = [&]() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); };
-  std::string mnemonic, operands;
-  switch (random() % 10) {
-    case 0:
-    case 1:
-      mnemonic = pick({"MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"});
-      operands = data() + comma() + data();
-      break;
-    case 2:
-      mnemonic = pick({"AND1", "OR1", "XOR1", "MOV1"});
-      operands = bit() + comma() + bit();
-      break;
-    case 3:
-      mnemonic = pick({"SKT", "SKF", "SKTCLR", "SET1", "CLR1", "NOT1"});
-      operands = bit();
-      break;
-    case 4:
-      mnemonic = pick({"BR", "BRA", "BRCB", "CALL", "CALLA", "CALLF", "TBR", "TCALL"});
-      operands = pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}));
-      break;
-    case 5:
-      mnemonic = pick({"IN", "OUT", "MOVT", "INCS", "DECS", "SEL", "EI", "DI", "GETI"});
-      operands = pick({"A,PORT3", "PORT0,XA", "XA,@PCDE", "XA,@PCXA", "HL", "A", "MB3", "RB1", "MB", "IET0", ""}) +
-                 (random() % 3 ? "" : data());
-      break;
-    case 6:
-      mnemonic = pick({"DB", "DS", "ORG", "BASE", "END", "PUBLIC"});
-      operands = expression(0);
-      for (unsigned n = random() % 3; n > 0; --n) operands += comma() + expression(0);
-      if (random() % 4 == 0) operands = pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"});
-      break;
-    case 7:
-      mnemonic = pick({"NOT", "RORC", "PUSH", "POP", "NOP", "RET", "RETI", "RETS", "HALT", "STOP"});
-      operands = random() % 2 ? pick({"A", "BC", "HL", "XA"}) : "";
-      break;
-    default:
-      mnemonic = pick({"C", "COUNT", "V1"}) + blanks(1) + pick({"EQU", "SET", "CSEG", "DSEG"});
-      operands = random() % 8 ? expression(0) : "";
-  }
-  std::string statement = random() % 4 == 0 ? pick({"L", "LOOP", "L_1?"}) + ":" : "";
-  statement += blanks(statement.empty() && random() % 2 ? 1 : 0) + mnemonic;
-  if (!operands.empty()) statement += blanks(1) + operands;
-  if (random() % 3 == 0) statement += blanks(0) + pick({"; c", ";", "; it's"});
-  if (random() % 3 == 0)
-    for (char& c : statement)
-      if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
-  return statement;
-}
-
 /// A source of one of the generator's kinds, about `lines` lines.
 std::string randomInput(std::mt19937& random, int lines, int kind) {
   static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r"};
@@ -168,6 +70,9 @@ std::string randomInput(std::mt19937& random, int lines, int kind) {
     case 4:  // formed: valid statements of every form, the fast core's work
       for (int k = 0; k < lines; ++k) text += formedStatement(random) + kEnds[random() % 4];
       return text;
+    case 5:  // formed statements with bytes of every value inserted or put between the fields
+      for (int k = 0; k < lines; ++k) text += statementWithStrayBytes(random) + kEnds[random() % 4];
+      return text;
     default: {  // every byte value; Ctrl-Z ends the input, so it is rare
       for (int k = 0; k < lines * 30; ++k) {
         char c = static_cast<char>(random() % 256);
@@ -179,15 +84,37 @@ std::string randomInput(std::mt19937& random, int lines, int kind) {
   }
 }
 
+/// Counts the lines of input (up to a Ctrl-Z) that hold a control byte other than the TAB,
+/// or DEL, and those that hold a NUL.
+void countControlLines(const std::string& input, long long& control, long long& nul) {
+  bool hasControl = false, hasNul = false;
+  for (const char c : input) {
+    if (c == '\x1a') break;
+    if (c == '\r' || c == '\n') {
+      control += hasControl;
+      nul += hasNul;
+      hasControl = hasNul = false;
+    } else if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f') {
+      hasControl = true;
+      hasNul = hasNul || c == 0;
+    }
+  }
+  control += hasControl;
+  nul += hasNul;
+}
+
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
   long long linesPerSet = 0;
   long long sources = 0;
   long long errors = 0;
   long long handedOn = 0;  // lines that the fast core gave to the general core
+  long long controlLines = 0;  // lines that hold a NUL or another control byte (TAB apart), or DEL
+  long long nulLines = 0;
   while (linesPerSet < leastLines) {
-    const int kind = static_cast<int>(sources % 5);
+    const int kind = static_cast<int>(sources % 6);
     const std::string input = randomInput(random, 200 + static_cast<int>(random() % 3000), kind);
+    countControlLines(input, controlLines, nulLines);
     long long lines = 0;
     for (int set = 0; set < 16; ++set) {
       PassOptions options;
@@ -227,9 +154,30 @@ int run(long long leastLines, unsigned seed) {
     linesPerSet += lines;
     ++sources;
   }
-  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults), no difference; the fast "
-              "core took %.1f %% of the lines itself\n",
-              sources, linesPerSet, errors, 100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
+  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults, %lld with a control byte, "
+              "%lld of them with a NUL), no difference; the fast core took %.1f %% of the lines itself\n",
+              sources, linesPerSet, errors, controlLines, nulLines,
+              100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
+  return 0;
+}
+
+/// Writes the fuzz target's seeds of statements with bytes of every value between their
+/// fields: 32 files of 16 such statements, each file below a kilobyte.
+int writeFuzzSeeds(const std::string& folder, unsigned seed) {
+  std::mt19937 random(seed);
+  for (int k = 0; k < 32; ++k) {
+    std::string text;
+    for (int n = 0; n < 16; ++n) {
+      const std::string line = statementWithStrayBytes(random) + "\r\n";
+      if (text.size() + line.size() > 1000) break;
+      text += line;
+    }
+    const std::string name = folder + "/bytes-between-fields-" + std::to_string(k);
+    if (!(std::ofstream(name, std::ios::binary) << text)) {
+      std::fprintf(stderr, "cannot write %s\n", name.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 
@@ -239,15 +187,19 @@ int run(long long leastLines, unsigned seed) {
 int main(int argc, char** argv) {
   long long lines = 100000;
   unsigned seed = 1;
+  const char* seedsFolder = nullptr;
   for (int k = 1; k + 1 < argc; k += 2) {
     if (std::strcmp(argv[k], "--lines") == 0) {
       lines = std::atoll(argv[k + 1]);
     } else if (std::strcmp(argv[k], "--seed") == 0) {
       seed = static_cast<unsigned>(std::strtoul(argv[k + 1], nullptr, 10));
+    } else if (std::strcmp(argv[k], "--write-fuzz-seeds") == 0) {
+      seedsFolder = argv[k + 1];
     } else {
-      std::fprintf(stderr, "usage: kestravo_differential [--lines N] [--seed S]\n");
+      std::fprintf(stderr, "usage: kestravo_differential [--lines N] [--seed S] [--write-fuzz-seeds FOLDER]\n");
       return 2;
     }
   }
+  if (seedsFolder != nullptr) return kestravo::writeFuzzSeeds(seedsFolder, seed);
   return kestravo::run(lines, seed);
 }
