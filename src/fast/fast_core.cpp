@@ -25,7 +25,7 @@ enum : unsigned char {
 };
 
 /// What a byte starts in an expression.
-enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital, kStray };
+enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital, kStray, kPoint };
 
 struct Tables {
   unsigned char cls[256] = {};
@@ -43,7 +43,8 @@ struct Tables {
     for (int c = '0'; c <= '9'; ++c) cls[c] = kIdent;
     cls['?'] = cls['_'] = kIdent;
     for (int c = 0; c < 256; ++c) step[c] = kStray;
-    for (unsigned char c : {'?', '_', '.', '+', '-', '*', '/', '(', ')', ' ', '\t'}) step[c] = kPass;
+    for (unsigned char c : {'?', '_', '+', '-', '*', '/', '(', ')', ' ', '\t'}) step[c] = kPass;
+    step['.'] = kPoint;
     for (int c = 'a'; c <= 'z'; ++c) step[c] = kPass;
     for (int c = '0'; c <= '9'; ++c) step[c] = kDigit;
     step['\''] = kQuote;
@@ -302,16 +303,35 @@ inline int commaAt(const Line& line, int q) {
 // ---------------------------------------------------------------------------------------------
 // Expressions
 
+/// What a pass over many lines keeps for the statements: the size suffixes, the operands.
+struct Work {
+  Calm size1, size2, size4, size8;
+  bool reporting = false;
+  bool statement = false;  ///< the line held a statement (for the report's count)
+  /// A doubt of the porting report's: an expression that is empty, holds a stray byte or a
+  /// point of NEC's bit notation, or ends in an operator; or a form read otherwise than NEC
+  /// reads it. Only the ends of expressions are looked at for the report alone.
+  bool doubt = false;
+  Operand first, second;
+  /// Operands as written out, when they must wait for the mnemonic: room for the longest
+  /// (each byte three at most, and what HIGH and LOW add at the end).
+  char converted[2][2048];
+};
+
+
 /// Writes the expression t[0..n) in CALM notation at o. t[n] and the bytes behind it must not
-/// continue a name, a number or a constant (a CR, or the point of a bit operand). Notes a byte
-/// that no expression holds, or an empty expression, in doubt. Returns nullptr for what it
-/// leaves to the general core: a quote without two bytes of the expression behind it, and more
-/// than 16 HIGH or LOW.
-char* walk(const char* t, int n, char* o, bool& doubt) {
+/// continue a name, a number or a constant (a CR, or the point of a bit operand). Notes a
+/// doubt in w: a byte that no expression holds, an empty expression, a point (unless the
+/// expression is a part of a bit operand, bitPart) and, for the report, an operator at its
+/// end. Returns nullptr for what it leaves to the general core: a quote without two bytes of
+/// the expression behind it, and more than 16 HIGH or LOW.
+char* walk(const char* t, int n, char* o, Work& w, bool bitPart = false) {
+  bool& doubt = w.doubt;
   if (n == 0) {
     doubt = true;
     return o;
   }
+  if (w.reporting && general::endsInOperator(std::string_view(t, static_cast<size_t>(n)))) doubt = true;
   unsigned lows = 0;  // for each HIGH or LOW in order: 1 for LOW
   int tails = 0;
   int i = 0;
@@ -356,8 +376,13 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
         break;
       }
       case kQuote:
-        // 'c' becomes "c"; a double quote inside is doubled.
+        // 'c' becomes "c"; a double quote inside is doubled; '''' becomes "'".
         if (i + 2 >= n) return nullptr;
+        if (t[i + 1] == '\'' && t[i + 2] == '\'' && i + 3 < n && t[i + 3] == '\'') {
+          o = put(o, Calm("\"'\""));
+          i += 4;
+          break;
+        }
         *o++ = '"';
         *o++ = t[i + 1];
         if (t[i + 1] == '"') *o++ = '"';
@@ -376,6 +401,11 @@ char* walk(const char* t, int n, char* o, bool& doubt) {
       }
       case kStray:
         doubt = true;
+        *o++ = c;
+        ++i;
+        break;
+      case kPoint:
+        doubt = doubt || !bitPart;
         *o++ = c;
         ++i;
         break;
@@ -572,18 +602,6 @@ const RowsByKey kRowsByKey;
 // ---------------------------------------------------------------------------------------------
 // Statements
 
-/// What a pass over many lines keeps for the statements: the size suffixes, the operands.
-struct Work {
-  Calm size1, size2, size4, size8;
-  bool reporting = false;
-  bool statement = false;  ///< the line held a statement (for the report's count)
-  bool doubt = false;      ///< an operand's expression is empty or holds a stray byte
-  Operand first, second;
-  /// Operands as written out, when they must wait for the mnemonic: room for the longest
-  /// (each byte three at most, and what HIGH and LOW add at the end).
-  char converted[2][2048];
-};
-
 /// Operand classes by key.
 bool isPair(const Operand& op) {
   if (op.n == 3 ? op.t[2] != '\'' : op.n != 2) return false;
@@ -616,9 +634,9 @@ char* dataOperand(Work& w, const Operand& op, char* o, const Calm*& size) {
   if (key == keyOf("@DL")) return put(o, Calm("{DL}"));
   if (op.n >= 2 && op.t[0] == '#') {
     *o++ = '#';
-    return walk(op.t + 1, op.n - 1, o, w.doubt);
+    return walk(op.t + 1, op.n - 1, o, w);
   }
-  return walk(op.t, op.n, put(o, Calm("[MBS]+")), w.doubt);
+  return walk(op.t, op.n, put(o, Calm("[MBS]+")), w);
 }
 
 /// Writes a bit operand at o (address.bit, address.@L, @H+address.bit); a carry CY as C when
@@ -631,7 +649,7 @@ char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
     while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
       first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
     if (first == t + n - 3) {
-      o = walk(t, n - 3, o, w.doubt);
+      o = walk(t, n - 3, o, w, true);
       return o == nullptr ? nullptr : put(o, Calm(":L"));
     }
   }
@@ -644,9 +662,9 @@ char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   const char* point = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
   if (point == nullptr) return copy(o, t, n);
   const int at = static_cast<int>(point - t);
-  o = walk(t, at, put(o, prefix), w.doubt);
+  o = walk(t, at, put(o, prefix), w, true);
   if (o == nullptr) return nullptr;
-  return walk(t + at + 1, n - at - 1, put(o, Calm(":#")), w.doubt);
+  return walk(t + at + 1, n - at - 1, put(o, Calm(":#")), w, true);
 }
 
 bool isCarry(const Operand& op) { return op.n == 2 && op.t[0] == 'C' && op.t[1] == 'Y'; }
@@ -725,8 +743,10 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         const int valueEnd = take(L, valueStart, w.first, false);
         if (!statementEndsAt(L, valueEnd)) return nullptr;
         char* value = o;
+        if ((cseg || dseg) && w.reporting && general::isRelocationAttribute(std::string_view(w.first.t, static_cast<size_t>(w.first.n))))
+          w.doubt = true;
         if (!(cseg || dseg) || w.first.n > 0) {
-          o = walk(w.first.t, w.first.n, o, w.doubt);
+          o = walk(w.first.t, w.first.n, o, w);
           if (o == nullptr) return nullptr;
         }
         const int valueLength = static_cast<int>(o - value);
@@ -814,7 +834,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       } else if (w.first.key() == keyOf("@HL")) {
         x = put(x, Calm("[MBS]+{HL}"));
       } else {
-        x = walk(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w.doubt);
+        x = walk(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
         if (x == nullptr) return nullptr;
       }
       o = put(put(put(o, row->name), *size), cond);
@@ -862,18 +882,24 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         if (op.n == 0) {
           w.doubt = true;
         } else if (op.t[0] == '$' || op.t[0] == '!') {
-          o = walk(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : row->cond), w.doubt);
+          if (op.t[0] == '$' && w.reporting) {
+            // The short-branch prefix, in front of an operator or nothing: NEC's location
+            // counter may be meant.
+            const char next = op.n >= 2 ? op.t[1] : '\r';
+            if (next == '\r' || next == '+' || next == '-' || next == '*' || next == '/') w.doubt = true;
+          }
+          o = walk(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : row->cond), w);
         } else if (op.key() == keyOf("PCDE")) {
           o = put(o, Calm("[PCmsb]+{DE}"));
         } else if (op.key() == keyOf("PCXA")) {
           o = put(o, Calm("[PCmsb]+{XA}"));
         } else {
-          o = walk(op.t, op.n, o, w.doubt);
+          o = walk(op.t, op.n, o, w);
         }
       } else if (row->form == Form::kImmediate) {
-        if (op.n > 0) o = walk(op.t, op.n, put(o, '#'), w.doubt);
+        if (op.n > 0) o = walk(op.t, op.n, put(o, '#'), w);
       } else {
-        o = walk(op.t, op.n, o, w.doubt);
+        o = walk(op.t, op.n, o, w);
       }
       if (o == nullptr) return nullptr;
       mnemonicEnd = q;  // written
@@ -908,6 +934,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         suffix = op.t[0] == 'M' ? &w.size4 : &w.size2;
       } else {
         x = copy(put(put(x, '?'), ','), op.t, op.n);
+        w.doubt = true;  // no bank number
       }
       o = put(o, row->name);
       if (suffix != nullptr) o = put(o, *suffix);
@@ -956,7 +983,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         const int itemEnd = take(L, p, w.first, false);
         for (int k = p; k < itemEnd; ++k)
           if (b[k] == '\'') return nullptr;
-        o = walk(w.first.t, w.first.n, o, w.doubt);
+        o = walk(w.first.t, w.first.n, o, w);
         if (o == nullptr) return nullptr;
         if (b[itemEnd] != ',') {
           end = itemEnd;
@@ -1036,6 +1063,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
   w.size8 = sizeText(st.size8);
   w.reporting = st.findings != nullptr;
   general::ExpressionNote note;
+  note.state = &st;
   general::watchExpressions(w.reporting ? &note : nullptr);
   struct Unwatch {
     ~Unwatch() { general::watchExpressions(nullptr); }

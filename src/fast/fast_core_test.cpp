@@ -30,7 +30,7 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tAND1\tCY,@H+0DH.1", true},
       {"\tSKT\tCY", true},
       {"\tCLR1\t0FC0H.@L", true},
-      {"\tBR\t$+2", true},
+      {"\tBR\t$LOOP", true},
       {"\tCALLF\t!SUB", true},
       {"\tDI", true},
       {"\tGETI\t0AH", true},
@@ -66,10 +66,12 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
   }
 }
 
-// With the porting report, a doubtful operand is the general core's to note; without it, the
+// With the porting report, a doubtful statement is the general core's to note; without it, the
 // fast core takes the statement.
 TEST(FastCore, HandsOnDoubtfulOperandsOnlyForTheReport) {
-  for (const char* source : {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2"}) {
+  for (const char* source : {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2", "\tBR\t$+2", "\tBR\t$",
+                             "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG INBLOCK",
+                             "\tSEL\tMB", "\tSKT\tX+.1"}) {
     for (bool report : {false, true}) {
       PassOptions options;
       options.report = report;

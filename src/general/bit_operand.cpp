@@ -9,9 +9,9 @@ namespace {
 /// address.bit becomes prefix, address, ":#", bit; each part rewritten by itself.
 void convertAddressAndBit(Text& bitText, int point, std::string_view prefix, Text& work) {
   work.assign(bitText.slice(point + 1, bitText.length() - point));
-  rewriteExpression(work);
+  rewriteBitPart(work);
   bitText.truncate(point - 1);
-  rewriteExpression(bitText);
+  rewriteBitPart(bitText);
   bitText.insert(1, prefix);
   bitText.append(":#");
   bitText.append(work.view());
@@ -25,7 +25,7 @@ void convertBitOperand(Text& bitText, bool withBankPrefix, Text& work) {
   const bool endsInAtL = length >= 3 && bitText.slice(length - 2, 3) == ".@L";
   if (endsInAtL && bitText.find(".@L") == length - 2) {
     bitText.truncate(length - 3);
-    rewriteExpression(bitText);
+    rewriteBitPart(bitText);
     bitText.append(":L");
     return;
   }

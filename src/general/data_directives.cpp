@@ -1,4 +1,5 @@
 #include "general/expression.h"
+#include "general/report.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 
@@ -33,14 +34,20 @@ void translateDataList(TranslatorState& st) {
   bool statementRebuilt = false;  // line holds a continuation statement, no longer the source's
   for (;;) {
     if (stringItemAt(st, st.pos)) {
-      // The text runs to the next quote or the end of the line; double quotes are doubled.
+      // The text runs to the next quote that is not doubled, or the end of the line; a
+      // doubled quote is one quote of the text, a double quote is doubled.
       Text& text = st.scratch;
       text.clear();
       int p = st.pos + 1;
-      for (char c = charAt(st, p); c != '\'' && c != kCR; c = charAt(st, ++p)) {
+      for (char c = charAt(st, p); c != kCR; c = charAt(st, ++p)) {
+        if (c == '\'') {
+          if (charAt(st, p + 1) != '\'') break;
+          ++p;
+        }
         text.append(c);
         if (c == '"') text.append('"');
       }
+      if (charAt(st, p) == kCR) noteDoubt(kestravo::Doubt::kUnclosedString, text.view(), sourceColumn(st, st.pos));
       if (itemsPending) {
         if (charAt(st, mark) == ',') --mark;
         writeStatementPart(st, 1, mark);

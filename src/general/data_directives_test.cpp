@@ -40,7 +40,10 @@ TEST(DataList, EdgeCases) {
       {"|DB|'',1", "|.ASCII|\"\"\n|.8|1"},
       {"|DB|'A'", "|.DATA.8|\"A\""},
       {"|DB|'ABC", "|.ASCII|\"ABC\""},
-      {"|DB|'IT''S'", "|.ASCII|\"IT\"\n^ |.8|'S'\n^ |  |^ 46"},
+      // A doubled quote is one quote of the text.
+      {"|DB|'IT''S'", "|.ASCII|\"IT'S\""},
+      {"|DB|'DON''T PRESS',0", "|.ASCII|\"DON'T PRESS\"\n|.8|0"},
+      {"|DB|'AB''',1", "|.ASCII|\"AB'\"\n|.8|1"},
       {"|DB|'AB'X", "|.ASCII|\"AB\"\n^ |.8|X\n^ |  |^ 46"},
   });
 }

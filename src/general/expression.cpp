@@ -44,6 +44,9 @@ class Walk {
  public:
   explicit Walk(Text& text) : t_(text) {}
 
+  /// True when the walk met a point: NEC's bit notation, where no bit operand takes it apart.
+  bool pointFound = false;
+
   void run(int from) {
     int i = from;
     while (i <= t_.length()) {
@@ -54,8 +57,11 @@ class Walk {
         watched->strayFound = true;
         watched->stray = c;
       }
+      pointFound = pointFound || c == '.';
       if (isDigit(c))
         i = number(start);
+      else if (c == '\'' && follower == '\'' && at(t_, start + 2) == '\'' && at(t_, start + 3) == '\'')
+        i = quoteConstant(start);
       else if (c == '\'')
         i = characterConstant(start);
       // A letter and a word character begin a word that is passed over whole (operators
@@ -110,6 +116,12 @@ class Walk {
     t_.erase(i, 1);
     t_.insert(start, prefix);
     return i + static_cast<int>(prefix.size());
+  }
+
+  /// '''' (a quote, doubled) becomes "'".
+  int quoteConstant(int start) {
+    t_.replace(start, 4, "\"'\"");
+    return start + 3;
   }
 
   /// 'c' becomes "c"; a double quote inside is doubled.
@@ -202,26 +214,64 @@ class Walk {
 
 void watchExpressions(ExpressionNote* note) { watched = note; }
 
-void noteMissingExpression() {
-  if (watched != nullptr && watched->doubt == kestravo::Doubt::kNone) {
-    watched->doubt = kestravo::Doubt::kEmpty;
-    watched->expression.clear();
-  }
+void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column) {
+  if (watched == nullptr || watched->doubt != kestravo::Doubt::kNone) return;
+  watched->doubt = doubt;
+  watched->column = column != 0 ? column : watched->state != nullptr ? watched->state->operandColumn : 1;
+  watched->expression.assign(text);
 }
 
-void rewriteExpression(Text& text, int from) {
+void noteMissingExpression() { noteDoubt(kestravo::Doubt::kEmpty, {}); }
+
+bool endsInOperator(std::string_view t) {
+  if (t.empty()) return false;
+  const size_t n = t.size();
+  const char last = t[n - 1];
+  // The byte of an open constant ('+) is no operator.
+  if (n >= 2 && t[n - 2] == '\'') return false;
+  if (last == '+' || last == '-' || last == '*' || last == '/' || last == '(') return true;
+  if (!isWordChar(last)) return false;
+  size_t begin = n - 1;
+  while (begin > 0 && isWordChar(t[begin - 1])) --begin;
+  const size_t length = n - begin;
+  if (length < 2 || length > 4) return false;
+  // Behind a quote, a "$" or a point the word is a number's digits or a name's part.
+  if (begin > 0 && (t[begin - 1] == '\'' || t[begin - 1] == '$' || t[begin - 1] == '.')) return false;
+  const std::uint64_t key = wordKey(t.substr(begin));
+  return key == wordKey("AND") || key == wordKey("OR") || key == wordKey("XOR") || key == wordKey("MOD") ||
+         key == wordKey("SHL") || key == wordKey("SHR") || key == wordKey("NOT") || key == wordKey("HIGH") ||
+         key == wordKey("LOW");
+}
+
+namespace {
+
+void rewrite(Text& text, int from, bool bitPart) {
   if (from > text.length()) {
     noteMissingExpression();
     return;
   }
-  Walk(text).run(from);
-  if (watched != nullptr && watched->strayFound && watched->doubt == kestravo::Doubt::kNone) {
+  const bool trailingOperator = watched != nullptr && endsInOperator(text.view().substr(static_cast<size_t>(from - 1)));
+  Walk walk(text);
+  walk.run(from);
+  if (watched == nullptr || watched->doubt != kestravo::Doubt::kNone) return;
+  const std::string_view rewritten = text.view().substr(static_cast<size_t>(from - 1));
+  if (watched->strayFound) {
     const char c = watched->stray;
-    watched->doubt = c == '#'   ? kestravo::Doubt::kImmediateSign
-                     : c == '@' ? kestravo::Doubt::kAtSign
-                                : kestravo::Doubt::kStrayByte;
-    watched->expression.assign(text.view().substr(static_cast<size_t>(from - 1)));
+    noteDoubt(c == '#'   ? kestravo::Doubt::kImmediateSign
+              : c == '@' ? kestravo::Doubt::kAtSign
+                         : kestravo::Doubt::kStrayByte,
+              rewritten);
+  } else if (walk.pointFound && !bitPart) {
+    noteDoubt(kestravo::Doubt::kBitNotation, rewritten);
+  } else if (trailingOperator) {
+    noteDoubt(kestravo::Doubt::kTrailingOperator, rewritten);
   }
 }
+
+}  // namespace
+
+void rewriteExpression(Text& text, int from) { rewrite(text, from, false); }
+
+void rewriteBitPart(Text& text) { rewrite(text, 1, true); }
 
 }  // namespace kestravo::general

@@ -9,13 +9,20 @@ namespace kestravo::general {
 /// from that position on, as if the bytes in front of it were not there.
 void rewriteExpression(Text& text, int from = 1);
 
-/// What the porting report learns of a statement's expressions: the first one that is empty
-/// or holds a byte that no expression holds outside a character constant.
+/// rewriteExpression for the address or the bit of a bit operand, where NEC's bit notation
+/// has been taken apart already.
+void rewriteBitPart(Text& text);
+
+/// What the porting report learns of a statement: its first doubt (an expression that is
+/// empty, holds a byte that no expression holds outside a character constant, holds a point
+/// of NEC's bit notation, or ends in an operator; or a form read otherwise than NEC reads it).
 struct ExpressionNote {
   kestravo::Doubt doubt = kestravo::Doubt::kNone;
+  int column = 0;  ///< in the source, of the field that holds it
   bool strayFound = false;
   char stray = 0;
   Text expression;  ///< as rewritten
+  const TranslatorState* state = nullptr;  ///< whose operandColumn locates a doubt
 };
 
 /// While note is set, on this thread, rewriteExpression fills it in.
@@ -23,5 +30,13 @@ void watchExpressions(ExpressionNote* note);
 
 /// Notes an operand that takes a value but has none (an empty branch target).
 void noteMissingExpression();
+
+/// Notes a doubt of the statement unless it has one already: the text it concerns and the
+/// source column of its field (0: the operand taken last).
+void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column = 0);
+
+/// True when the expression t[from..] ends in an operator (+ - * / or an operator word, or
+/// an opening parenthesis): an operand is missing behind it.
+bool endsInOperator(std::string_view text);
 
 }  // namespace kestravo::general

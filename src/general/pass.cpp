@@ -15,6 +15,12 @@ static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputR
 
 }  // namespace
 
+bool isRelocationAttribute(std::string_view value) {
+  for (std::string_view word : {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT"})
+    if (value == word) return true;
+  return false;
+}
+
 void writeHeader(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
   out.writeLine("\t.PROC\tUCOM75X");
@@ -51,6 +57,7 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
   const int start = st.pos;
   takeValue(st);
   if (!st.operand.empty()) {
+    if (isRelocationAttribute(st.operand.view())) noteDoubt(kestravo::Doubt::kRelocationAttribute, st.operand.view());
     rewriteExpression(st.operand);
     replaceOperandField(st, start);
     st.locLine.assign("\t.LOC\t");
@@ -65,7 +72,7 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
 void translateStatement(TranslatorState& st) {
   readIdentifier(st);
   if (st.ident.empty()) {
-    expectStatementEnd(st);
+    expectFirstWord(st, false);
     return;
   }
   bool haveMnemonic = true;
@@ -73,7 +80,10 @@ void translateStatement(TranslatorState& st) {
     ++st.pos;
     skipBlanks(st);
     readIdentifier(st);
-    haveMnemonic = !st.ident.empty();
+    if (st.ident.empty()) {
+      expectFirstWord(st, true);
+      return;
+    }
   } else {
     // A second word EQU, SET, CSEG or DSEG makes this a definition or a segment start; any
     // other word is the mnemonic's operand and is left for it, pos on its first byte.
@@ -142,14 +152,16 @@ void startLine(TranslatorState& st) {
 void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.line.buffer()[kept] = kCR;
   st.line.setLength(kept + 1);
+  st.sourceLength = kept;
+  st.leftAsWritten = false;
   st.pos = 1;
   size_t outStart = 0;
   static thread_local Text source;  // not on the stack: a Text is set to zeros when made
   if (note != nullptr) {
     source.assign(st.line.slice(1, kept));
     outStart = st.outFile->buffered().size();
-    st.leftAsWritten = false;
     note->doubt = Doubt::kNone;
+    note->column = 0;
     note->strayFound = false;
     note->stray = 0;
   }
@@ -168,6 +180,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
   static_assert(kReadLimit + LineReader::kSlack < kTextCapacity);
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   ExpressionNote note;
+  note.state = &st;
   watchExpressions(st.findings != nullptr ? &note : nullptr);
   struct Unwatch {
     ~Unwatch() { watchExpressions(nullptr); }

@@ -36,6 +36,10 @@ inline PassResult outputFailure(const TranslatorState& st) {
 /// Writes the CALM header and translates every line of the input into st.outFile.
 PassResult translateFile(TranslatorState& st, LineReader& in);
 
+/// True for a segment's relocation attribute (UNIT, PAGE, INBLOCK, ...), which NEC writes
+/// where a CSEG or DSEG may have its address; value as taken, in capitals.
+bool isRelocationAttribute(std::string_view value);
+
 /// Writes the five CALM header lines.
 void writeHeader(TranslatorState& st);
 

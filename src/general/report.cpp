@@ -31,25 +31,33 @@ void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
   }
 }
 
-void reportError(TranslatorState& st, int number) {
+void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   if (st.errCol != 0) return;
   st.errLine.assign(st.line.slice(1, st.line.length() - 1));
   st.errCol = st.pos;
+  st.errSourceCol = sourceColumn(st, st.pos);
+  st.errCause = cause;
   ++st.errCount;
   st.errNo = number;
   consoleNewLine(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {
-    // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT
+    // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT; CAUSE, the column
+    // counted in bytes of the source line as read.
     con.write(st.inputName);
     con.put(':');
     con.writeNumber(st.lineCount);
     con.put(':');
-    con.writeNumber(st.errCol);
+    con.writeNumber(st.errSourceCol);
     con.write(": error ");
     con.writeNumber(number);
     con.write(": ");
-    con.writeLine(errorText(number));
+    con.write(errorText(number));
+    if (cause != kestravo::Cause::kNone) {
+      con.write("; ");
+      writeCause(con, cause, st.ident.view());
+    }
+    con.write("\r\n");
   }
   con.writeLine(st.errLine.view());
   writeMarker(con, st.errLine.view(), st.errCol);

@@ -4,8 +4,15 @@
 
 namespace kestravo::general {
 
-/// Records the first error of the statement and shows it on the console; later ones are ignored.
-void reportError(TranslatorState& st, int number);
+/// Records the first error of the statement, with its cause, and shows it on the console;
+/// later ones are ignored.
+void reportError(TranslatorState& st, int number, kestravo::Cause cause);
+/// The source column of position p of the statement, a position at or behind every
+/// rewritten field.
+inline int sourceColumn(const TranslatorState& st, int p) {
+  const int column = p + st.sourceLength - (st.line.length() - 1);
+  return column < 1 ? 1 : column;
+}
 /// A short description of an error number.
 std::string_view errorText(int number);
 /// Ends the console line unless the cursor already stands at a line start.

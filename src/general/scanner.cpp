@@ -8,6 +8,8 @@
 
 namespace kestravo::general {
 
+using kestravo::Cause;
+
 namespace {
 
 bool isSpaceOrTab(char c) { return inClass(c, kBlankByte); }
@@ -89,7 +91,7 @@ void skipToStatementEnd(TranslatorState& st) {
   while (!atStatementEnd(st)) {
     if (acceptChar(st, '\'')) {
       if (charAt(st, st.pos) == kCR) {
-        reportError(st, 2);
+        reportError(st, 2, Cause::kOpenConstant);
         return;
       }
       ++st.pos;
@@ -152,6 +154,7 @@ namespace {
 }  // namespace
 
 void takeOperand(TranslatorState& st, Text& into) {
+  st.operandColumn = sourceColumn(st, st.pos);
   // Most operands hold no quote and end at a comma, a blank or the statement end: those are
   // scanned and taken in one go. The CR at the end of the statement stops the scan, so the
   // loop needs no test of the length.
@@ -186,12 +189,29 @@ void expectComma(TranslatorState& st) {
   if (acceptChar(st, ','))
     skipBlanks(st);
   else
-    reportError(st, 42);
+    reportError(st, 42, atStatementEnd(st) ? Cause::kMissingSecondOperand : Cause::kMissingComma);
 }
 
 void expectStatementEnd(TranslatorState& st) {
+  const int from = st.pos;
   skipBlanks(st);
-  if (!atStatementEnd(st)) reportError(st, 46);
+  if (atStatementEnd(st)) return;
+  // A first word without a row leaves its operands unread; an operand that a blank ended
+  // leaves the rest of it.
+  const Cause cause = st.leftAsWritten ? Cause::kUntranslatedWord
+                      : st.pos > from  ? Cause::kBlankEndsOperand
+                                       : Cause::kExtraText;
+  reportError(st, 46, cause);
+}
+
+void expectFirstWord(TranslatorState& st, bool behindLabel) {
+  skipBlanks(st);
+  if (atStatementEnd(st)) return;
+  const char c = charAt(st, st.pos);
+  const Cause cause = c == '$' && !behindLabel               ? Cause::kControlLine
+                      : c == '?' || c == '_' || c == '@'     ? Cause::kNameStart
+                                                             : Cause::kNoMnemonic;
+  reportError(st, 46, cause);
 }
 
 void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text) {

@@ -80,6 +80,9 @@ bool acceptComma(TranslatorState& st);
 void expectComma(TranslatorState& st);
 /// Checks that only a comment follows; error 46 otherwise.
 void expectStatementEnd(TranslatorState& st);
+/// Where a statement's first word (or the word behind its label) belongs and none begins:
+/// error 46 unless only a comment follows.
+void expectFirstWord(TranslatorState& st, bool behindLabel);
 /// Replaces sourceLength bytes at identStart by text; pos moves by the change in length.
 void replaceMnemonic(TranslatorState& st, int sourceLength, std::string_view text);
 /// Replaces the statement from start up to pos - 1 by operand; pos ends behind it.

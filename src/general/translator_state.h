@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io/findings.h"
 #include "io/text_io.h"
 #include "general/short_string.h"
 
@@ -41,6 +42,14 @@ struct alignas(128) TranslatorState {
   Ident ident;
 
   int errCol = 0;
+  /// The fault's column in the source line: every byte from errCol on is the source's as read
+  /// (the rewriting goes forward and touches nothing behind pos), so it is errCol moved by
+  /// what the rewriting in front of it added.
+  int errSourceCol = 0;
+  kestravo::Cause errCause = kestravo::Cause::kNone;
+  int sourceLength = 0;  ///< bytes of the statement as read (the CR sentinel not counted)
+  /// The source column of the operand taken last, for the porting report's doubts.
+  int operandColumn = 0;
   int pos = 1;
   int identStart = 1;
   int identEnd = 1;
@@ -60,9 +69,9 @@ struct alignas(128) TranslatorState {
   bool consoleOpensWithNewLine = false;
   bool progressStars = true;  ///< a star every 100 lines (unless echoSource)
   bool copyLine = true;
-  /// For the porting report: where its records go (null: none asked for), and whether the
-  /// statement's first word has no row, so that it is left as written.
+  /// For the porting report: where its records go (null: none asked for).
   OutputBuffer* findings = nullptr;
+  /// Whether the statement's first word has no row, so that it is left as written.
   bool leftAsWritten = false;
   /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
   std::int64_t statementCount = 0;

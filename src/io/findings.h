@@ -7,13 +7,35 @@
 
 namespace kestravo {
 
-/// Why an operand that takes a value or an address holds no valid NEC expression.
+/// Why a statement translated without a fault cannot be what its author meant: an operand
+/// that takes a value or an address holds no valid NEC expression, or the mechanical rules
+/// read the NEC text otherwise than NEC does.
 enum class Doubt : unsigned char {
   kNone,
-  kEmpty,          ///< nothing at all
-  kImmediateSign,  ///< a "#" inside it
-  kAtSign,         ///< an "@" inside it
-  kStrayByte,      ///< a byte that no expression holds, such as a backtick
+  kEmpty,                ///< nothing at all
+  kImmediateSign,        ///< a "#" inside it
+  kAtSign,               ///< an "@" inside it
+  kStrayByte,            ///< a byte that no expression holds, such as a backtick
+  kShortBranchPrefix,    ///< "$" in front of an operator or nothing, read as the short-branch prefix
+  kRelocationAttribute,  ///< a segment's relocation attribute taken for its address
+  kBitNotation,          ///< address.bit left in a value
+  kUnclosedString,       ///< a string in a data list without its closing quote
+  kNoBank,               ///< SEL without MBn or RBn
+  kTrailingOperator,     ///< an expression that ends in an operator
+};
+
+/// What caused a fault, in a porting engineer's terms.
+enum class Cause : unsigned char {
+  kNone,
+  kUntranslatedWord,       ///< a first word with no row, and an operand behind it
+  kBlankEndsOperand,       ///< a blank inside an operand, where the operand ends
+  kNameStart,              ///< a label or word that begins with "?", "_" or "@"
+  kControlLine,            ///< a line that begins with "$"
+  kNoMnemonic,             ///< no word where the mnemonic belongs
+  kExtraText,              ///< more behind the operands than a comment
+  kMissingSecondOperand,   ///< the line ends where the comma belongs
+  kMissingComma,           ///< something else stands where the comma belongs
+  kOpenConstant,           ///< a quote that the line ends in
 };
 
 /// A statement that needs a person's hand, as the pass records it for the porting report: a
@@ -21,8 +43,11 @@ enum class Doubt : unsigned char {
 struct Finding {
   std::int64_t line = 0;
   int errNo = 0;   ///< 0: no fault
-  int errCol = 0;  ///< 1-based column of the fault
+  int errCol = 0;  ///< 1-based column of the fault in errLine, where the console's caret stands
+  int sourceCol = 0;  ///< 1-based column of the fault in source (its length + 1: behind it)
+  Cause cause = Cause::kNone;
   Doubt doubt = Doubt::kNone;
+  int doubtCol = 0;  ///< 1-based column in source of the field that holds the doubt
   char stray = 0;               ///< the byte, for Doubt::kStrayByte
   std::string_view source;      ///< the statement as read (at most the bytes kept)
   std::string_view output;      ///< the lines written for it, CR LF and all
@@ -43,7 +68,8 @@ void writeFinding(OutputBuffer& out, const Finding& f);
 /// word left as written, or (without a fault) a doubtful expression. For a pass whose state
 /// has the fields of TranslatorState's report (findings, errCol, errNo, errLine,
 /// leftAsWritten, ident, lineCount, outFile) and whose note of the statement's expressions
-/// has doubt, stray and expression; outStart is where the statement's output began in outFile.
+/// has doubt, column, stray and expression; outStart is where the statement's output began in
+/// outFile.
 template <typename State, typename Note>
 void recordFinding(State& st, const Note& note, std::string_view source, size_t outStart) {
   const bool doubtful = note.doubt != Doubt::kNone && st.errCol == 0;
@@ -53,10 +79,13 @@ void recordFinding(State& st, const Note& note, std::string_view source, size_t 
   if (st.errCol > 0) {
     f.errNo = st.errNo;
     f.errCol = st.errCol;
+    f.sourceCol = st.errSourceCol;
+    f.cause = st.errCause;
     f.errLine = st.errLine.view();
   }
   if (doubtful) {
     f.doubt = note.doubt;
+    f.doubtCol = note.column;
     f.stray = note.stray;
     f.expression = note.expression;
   }
@@ -70,7 +99,14 @@ void recordFinding(State& st, const Note& note, std::string_view source, size_t 
 /// bytes behind it; false when bytes hold no whole record.
 bool readFinding(std::string_view& bytes, Finding& f);
 
-/// The report's text for a doubt, with the byte for a stray one.
+/// The report's text for a doubt.
 std::string_view doubtText(Doubt doubt);
+
+/// The text of a fault's cause; word is the first word left as written, for
+/// Cause::kUntranslatedWord. Empty for Cause::kNone.
+std::string causeText(Cause cause, std::string_view word);
+
+/// Writes causeText without building a text.
+void writeCause(OutputBuffer& out, Cause cause, std::string_view word);
 
 }  // namespace kestravo

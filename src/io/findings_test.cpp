@@ -10,8 +10,8 @@
 namespace kestravo {
 namespace {
 
-/// The findings of a source, one line of text each: "LINE fault N@COL", "left WORD",
-/// "doubt KIND [EXPRESSION]", joined by blanks.
+/// The findings of a source, one line of text each: "LINE fault N@COL>SOURCECOL cCAUSE",
+/// "left WORD", "doubt KIND@SOURCECOL [EXPRESSION]", joined by blanks.
 std::vector<std::string> findingsOf(const std::string& source) {
   PassOptions options;
   options.report = true;
@@ -21,9 +21,13 @@ std::vector<std::string> findingsOf(const std::string& source) {
   Finding f;
   while (readFinding(bytes, f)) {
     std::string line = std::to_string(f.line);
-    if (f.errNo != 0) line += " fault " + std::to_string(f.errNo) + "@" + std::to_string(f.errCol);
+    if (f.errNo != 0)
+      line += " fault " + std::to_string(f.errNo) + "@" + std::to_string(f.errCol) + ">" + std::to_string(f.sourceCol) +
+              " c" + std::to_string(static_cast<int>(f.cause));
     if (f.leftAsWritten()) line += " left " + std::string(f.word);
-    if (f.doubt != Doubt::kNone) line += " doubt " + std::to_string(static_cast<int>(f.doubt)) + " [" + std::string(f.expression) + "]";
+    if (f.doubt != Doubt::kNone)
+      line += " doubt " + std::to_string(static_cast<int>(f.doubt)) + "@" + std::to_string(f.doubtCol) + " [" +
+              std::string(f.expression) + "]";
     lines.push_back(line);
   }
   EXPECT_TRUE(bytes.empty()) << "a record cut short";
@@ -31,10 +35,9 @@ std::vector<std::string> findingsOf(const std::string& source) {
 }
 
 TEST(Findings, WhatNeedsAPersonsHand) {
-  const int empty = static_cast<int>(Doubt::kEmpty), hash = static_cast<int>(Doubt::kImmediateSign),
-            at = static_cast<int>(Doubt::kAtSign), stray = static_cast<int>(Doubt::kStrayByte);
-  const std::string e = std::to_string(empty), h = std::to_string(hash), a = std::to_string(at),
-                    s = std::to_string(stray);
+  const auto d = [](Doubt doubt) { return " doubt " + std::to_string(static_cast<int>(doubt)); };
+  const auto c = [](Cause cause) { return " c" + std::to_string(static_cast<int>(cause)); };
+  const std::string e = d(Doubt::kEmpty), h = d(Doubt::kImmediateSign), a = d(Doubt::kAtSign), s = d(Doubt::kStrayByte);
   struct Case {
     std::string source;
     std::vector<std::string> findings;
@@ -42,25 +45,44 @@ TEST(Findings, WhatNeedsAPersonsHand) {
       // Clean statements, labels alone, comments and empty lines are not flagged.
       {"\tMOV\tA,@HL\r\nLOOP:\r\n; note\r\n\r\nX EQU 0FH\r\nCODE CSEG 100H\r\n\tDB\t'AB',1\r\n", {}},
       {"\tmov\ta,#'#'\r\n\tMOV\tA,#H'1F\r\n\tMOV\tA,#''''\r\n\tBR\t$LOOP\r\n\tEI\r\n\tEND\r\n\tRET\r\n", {}},
-      {"T EQU HIGH TABLE\r\nU EQU LOW (T+1) SHL 2\r\nF EQU 0FB0H.2\r\n\tSET1\t@H+0FH.3\r\n\tSKT\t0FB0H.@L\r\n", {}},
-      // Words left as written, with and without a fault of their own; a label before them.
+      {"T EQU HIGH TABLE\r\nU EQU LOW (T+1) SHL 2\r\n\tSET1\t@H+0FH.3\r\n\tSKT\t0FB0H.@L\r\n\tSEL\tRB1\r\n", {}},
+      {"\tDB\t'DON''T PRESS',0\r\nV EQU '+'\r\nW EQU X_AND\r\nC CSEG UNITS\r\n\tBR\t$-LOOP\r\n",
+       {"5" + d(Doubt::kShortBranchPrefix) + "@5 [$-LOOP]"}},
+      // Words left as written, with and without a fault of their own (its cause: the word);
+      // a label before them.
       {"\tcpu\t75104\r\n\tENDM\r\nCODE: CSEG\r\n\tinclude stddef75\r\n",
-       {"1 fault 46@6 left CPU", "2 left ENDM", "3 left CSEG", "4 fault 46@10 left INCLUDE"}},
-      // A fault alone.
-      {"\tMOV\tA\r\nLOOP: 123\r\n", {"1 fault 42@7", "2 fault 46@7"}},
+       {"1 fault 46@6>6" + c(Cause::kUntranslatedWord) + " left CPU", "2 left ENDM", "3 left CSEG",
+        "4 fault 46@10>10" + c(Cause::kUntranslatedWord) + " left INCLUDE"}},
+      // Faults, each with its cause and its column in the source (behind rewritten text).
+      {"\tMOV\tA\r\nLOOP: 123\r\n\tMOV\tA,#LOW DIGITS\r\n?W: DECS A\r\n$INCLUDE (PORTS.INC)\r\n\tMOV\tA B\r\n"
+       "\tNOP\tX\r\n\tEND\t'\r\nL: _X\r\n",
+       {"1 fault 42@7>7" + c(Cause::kMissingSecondOperand), "2 fault 46@7>7" + c(Cause::kNoMnemonic),
+        "3 fault 46@27>13" + c(Cause::kBlankEndsOperand), "4 fault 46@1>1" + c(Cause::kNameStart),
+        "5 fault 46@1>1" + c(Cause::kControlLine), "6 fault 42@8>8" + c(Cause::kMissingComma),
+        "7 fault 46@6>6" + c(Cause::kExtraText), "8 fault 2@8>7" + c(Cause::kOpenConstant),
+        "9 fault 46@4>4" + c(Cause::kNameStart)}},
+      // Behind a string of a data list, the statement is rebuilt: the column is still the source's.
+      {"M:\tDB\t'AB'X\r\n", {"1 fault 46@5>11" + c(Cause::kExtraText)}},
       // Doubtful operands: translated without a fault, but no valid expression.
-      {"\tBR\t$\r\n\tMOV\tA,#\r\n\tXCH\t@HL+,A\r\n\tMOV\tA,#1`\r\n\tBR\r\n\tDS\r\n\tTBR\r\nV EQU\r\n\tDB\t1,\r\n",
-       {"1 doubt " + e + " []", "2 doubt " + h + " [#]", "3 doubt " + a + " [@HL+]", "4 doubt " + s + " [1`]",
-        "5 doubt " + e + " []", "6 doubt " + e + " []", "7 doubt " + e + " []", "8 doubt " + e + " []",
-        "9 doubt " + e + " []"}},
+      {"\tMOV\tA,#\r\n\tXCH\t@HL+,A\r\n\tMOV\tA,#1`\r\n\tBR\r\n\tDS\r\n\tTBR\r\nV EQU\r\n\tDB\t1,\r\n",
+       {"1" + h + "@8 [#]", "2" + a + "@6 [@HL+]", "3" + s + "@8 [1`]", "4" + e + "@4 []", "5" + e + "@4 []",
+        "6" + e + "@5 []", "7" + e + "@6 []", "8" + e + "@7 []"}},
+      // Translations that cannot be what the author meant.
+      {"\tBR\t$+2\r\n\tBR\t$\r\n\tMOV\tA,#12H+\r\nQ EQU X SHL\r\nK CSEG INBLOCK\r\nB EQU 0FF5H.3\r\n"
+       "KEYDN EQU FLAGS.0\r\n\tDB\t'UNTERM,0\r\n\tSEL\tMB\r\n\tSKT\tX+.1\r\n",
+       {"1" + d(Doubt::kShortBranchPrefix) + "@5 [$+2]", "2" + d(Doubt::kShortBranchPrefix) + "@5 [$]",
+        "3" + d(Doubt::kTrailingOperator) + "@8 [16'12+]", "4" + d(Doubt::kTrailingOperator) + "@7 [X .SL.]",
+        "5" + d(Doubt::kRelocationAttribute) + "@8 [INBLOCK]", "6" + d(Doubt::kBitNotation) + "@7 [16'FF5.3]",
+        "7" + d(Doubt::kBitNotation) + "@11 [FLAGS.0]", "8" + d(Doubt::kUnclosedString) + "@5 [UNTERM,0]",
+        "9" + d(Doubt::kNoBank) + "@6 [MB]", "10" + d(Doubt::kTrailingOperator) + "@6 [X+]"}},
       // A NUL byte is a stray byte too.
-      {std::string("\tMOV\tA,#1\0\r\n", 10), {"1 doubt " + s + std::string(" [1\0]", 5)}},
+      {std::string("\tMOV\tA,#1\0\r\n", 10), {"1" + s + std::string("@8 [1\0]", 7)}},
       // A fault hides a doubt: the fault is what to mend.
-      {"\tMOV\tA#\r\n", {"1 fault 42@8"}},
+      {"\tMOV\tA#\r\n", {"1 fault 42@8>8" + c(Cause::kMissingSecondOperand)}},
       // Two bit forms in one: the address keeps the "@H+".
-      {"\tSET1\t@H+X.@L\r\n", {"1 doubt " + a + " [@H+X]"}},
+      {"\tSET1\t@H+X.@L\r\n", {"1" + a + "@7 [@H+X]"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(findingsOf(c.source), c.findings) << c.source;
+  for (const Case& k : cases) EXPECT_EQ(findingsOf(k.source), k.findings) << k.source;
 }
 
 TEST(Findings, RecordsHoldTheSourceTheOutputAndTheConsoleStatement) {
