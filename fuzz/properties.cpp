@@ -216,6 +216,8 @@ std::string checkCoreEqualsReference(std::string_view input) {
                              (options.located ? " with /L" : "") + (options.report ? "" : " without the report");
     const std::string difference = passDifference(translateWithFastCore(text, options), reference);
     if (!difference.empty()) return "the fast core against the general core" + mode + ": " + difference;
+    const std::string columns = findingColumnsFault(reference.findings);
+    if (!columns.empty()) return "the report's columns" + mode + ": " + columns;
   }
   return {};
 }

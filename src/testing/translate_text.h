@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
 #include "general/pass.h"
+#include "io/findings.h"
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -58,6 +60,27 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
   if (a.findings != b.findings) return parting("findings", a.findings, b.findings);
   if (a.statements != b.statements)
     return "statement count " + std::to_string(a.statements) + " against " + std::to_string(b.statements);
+  return {};
+}
+
+/// What is wrong with the columns of the porting report's records, or an empty text: a fault's
+/// and a doubt's source column lie within the statement or just behind its end, and from a
+/// fault's source column on the statement as read is the statement under the console's caret
+/// from the caret on (the rewriting touches nothing behind the place of a fault).
+inline std::string findingColumnsFault(std::string_view records) {
+  Finding f;
+  while (readFinding(records, f)) {
+    const auto where = [&f] { return "line " + std::to_string(f.line) + " [" + std::string(f.source) + "]: "; };
+    const int behindEnd = static_cast<int>(f.source.size()) + 1;
+    if (f.errNo != 0) {
+      if (f.sourceCol < 1 || f.sourceCol > behindEnd) return where() + "fault column " + std::to_string(f.sourceCol);
+      const std::string_view fromCaret = f.errLine.substr(std::min(f.errLine.size(), static_cast<size_t>(f.errCol - 1)));
+      if (f.source.substr(static_cast<size_t>(f.sourceCol - 1)) != fromCaret)
+        return where() + "the source from column " + std::to_string(f.sourceCol) + " is not the console's from the caret";
+    }
+    if (f.doubt != Doubt::kNone && (f.doubtCol < 1 || f.doubtCol > behindEnd))
+      return where() + "doubt column " + std::to_string(f.doubtCol);
+  }
   return {};
 }
 

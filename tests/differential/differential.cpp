@@ -130,6 +130,7 @@ int run(long long leastLines, unsigned seed) {
       PassOutput core = translateTextWith(input, options);
       handedOn += fast::linesHandedOn() - before;
       std::string difference = passDifference(core, reference);
+      if (difference.empty()) difference = findingColumnsFault(reference.findings);
       if (difference.empty() && sources % 4 == 3 && set % 4 == 0) {
         ParallelSettings settings;
         settings.workers = 2;
