@@ -1,0 +1,87 @@
+#include "driver/report_findings.h"
+
+#include <set>
+
+#include "driver/report_escape.h"
+#include "general/scanner.h"
+
+namespace kestravo {
+namespace {
+
+std::string capitals(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = general::upperCased(c);
+  return u;
+}
+
+}  // namespace
+
+int wordColumn(std::string_view source) {
+  size_t k = source.find_first_not_of(" \t");
+  if (k == std::string_view::npos) return 1;
+  size_t end = k;
+  while (end < source.size() && general::inClass(source[end], general::kIdentByte)) ++end;
+  if (end < source.size() && source[end] == ':') {
+    const size_t next = source.find_first_not_of(" \t", end + 1);
+    if (next != std::string_view::npos) k = next;
+  }
+  return static_cast<int>(k) + 1;
+}
+
+int doubtColumn(const Finding& f) {
+  if (!f.expression.empty()) {
+    const size_t at = capitals(f.source).find(capitals(f.expression));
+    if (at != std::string::npos) return static_cast<int>(at) + 1;
+  }
+  return wordColumn(f.source);
+}
+
+std::string doubtMessage(const Finding& f) {
+  std::string text(doubtText(f.doubt));
+  if (f.doubt == Doubt::kStrayByte) {
+    const unsigned char c = static_cast<unsigned char>(f.stray);
+    text += c >= 0x20 && c < 0x7F ? std::string(" (\"") + f.stray + "\")" : std::string(" (byte ") + kHex[c >> 4] + kHex[c & 15] + ")";
+  }
+  if (!f.expression.empty()) text += ": " + std::string(f.expression);
+  return text;
+}
+
+Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
+  Totals t;
+  for (const ReportedFile& file : files) {
+    FileCounts c;
+    std::set<std::string> words;
+    SpoolReader reader(file);
+    Finding f;
+    std::uint64_t records = 0;
+    while (reader.next(f)) {
+      ++records;
+      ++c.flagged;
+      if (f.errNo != 0) {
+        ++c.faults;
+        ++t.faultsByNumber[f.errNo];
+      }
+      if (f.leftAsWritten()) {
+        ++c.left;
+        const std::string word(f.word);
+        ++t.leftByWord[word].statements;
+        if (words.insert(word).second) ++t.leftByWord[word].files;
+      }
+      if (f.doubt != Doubt::kNone) {
+        ++c.doubtful;
+        ++t.doubtsByKind[f.doubt];
+      }
+    }
+    if (records == 0 && file.end > file.begin) readFailed = true;
+    t.lines += file.lines;
+    t.statements += file.statements;
+    t.faults += c.faults;
+    t.left += c.left;
+    t.doubtful += c.doubtful;
+    t.files.push_back(c);
+  }
+  return t;
+}
+
+
+}  // namespace kestravo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/report_spool.h"
+#include "io/findings.h"
+
+// What the page and the SARIF log both say of the findings: their messages, their columns and
+// the totals.
+
+namespace kestravo {
+
+/// The 1-based column of the statement's first word behind a label (the mnemonic's place).
+int wordColumn(std::string_view source);
+/// The column of the doubtful expression in the statement: where it is written, else the
+/// mnemonic's.
+int doubtColumn(const Finding& f);
+/// The report's text for a doubtful translation: its cause and the expression.
+std::string doubtMessage(const Finding& f);
+
+/// What the report counts.
+struct WordCount {
+  std::int64_t statements = 0;
+  std::int64_t files = 0;
+};
+
+struct FileCounts {
+  std::int64_t faults = 0;
+  std::int64_t left = 0;
+  std::int64_t doubtful = 0;
+  std::int64_t flagged = 0;  ///< statements with any finding
+  /// Findings of every kind; a statement may hold two.
+  std::int64_t findings() const { return faults + left + doubtful; }
+};
+
+struct Totals {
+  std::int64_t lines = 0;
+  std::int64_t statements = 0;
+  std::int64_t faults = 0;
+  std::int64_t left = 0;
+  std::int64_t doubtful = 0;
+  std::map<int, std::int64_t> faultsByNumber;
+  std::map<std::string, WordCount> leftByWord;
+  std::map<Doubt, std::int64_t> doubtsByKind;
+  std::vector<FileCounts> files;
+  std::int64_t findings() const { return faults + left + doubtful; }
+};
+
+/// The totals of every file's records; readFailed set when a file's records could not be read.
+Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed);
+
+}  // namespace kestravo
