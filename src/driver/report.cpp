@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "driver/report_page.h"
 #include "driver/report_sarif.h"
@@ -38,6 +39,11 @@ std::string writeReport(const std::string& baseName, const std::vector<ReportedF
   bool readFailed = false;
   const Totals totals = countAll(files, readFailed);
   if (readFailed) return "cannot read back the report's findings";
+  // The report's folder is made when missing, as -o makes its own; where it cannot be, the
+  // report cannot be written and says why below.
+  const std::filesystem::path folder = std::filesystem::path(baseName).parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   OutputFile html;
   OutputFile sarif;
   std::string failure = writeOne(html, baseName + ".html", [&](OutputBuffer& out) { writeHtml(out, files, totals, limits); });

@@ -1,21 +1,13 @@
 #include "driver/report_findings.h"
 
+#include <algorithm>
 #include <set>
 
 #include "driver/report_escape.h"
+#include "general/report.h"
 #include "general/scanner.h"
 
 namespace kestravo {
-namespace {
-
-std::string capitals(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = general::upperCased(c);
-  return u;
-}
-
-}  // namespace
-
 int wordColumn(std::string_view source) {
   size_t k = source.find_first_not_of(" \t");
   if (k == std::string_view::npos) return 1;
@@ -28,12 +20,29 @@ int wordColumn(std::string_view source) {
   return static_cast<int>(k) + 1;
 }
 
-int doubtColumn(const Finding& f) {
-  if (!f.expression.empty()) {
-    const size_t at = capitals(f.source).find(capitals(f.expression));
-    if (at != std::string::npos) return static_cast<int>(at) + 1;
-  }
+int findingColumn(const Finding& f) {
+  if (f.errNo != 0) return f.sourceCol;
+  if (f.doubt != Doubt::kNone) return f.doubtCol;
   return wordColumn(f.source);
+}
+
+int codePointColumn(std::string_view text, int byteColumn) {
+  int column = 1;
+  size_t k = 0;
+  const size_t end = std::min(text.size(), static_cast<size_t>(std::max(byteColumn - 1, 0)));
+  while (k < end) {
+    const size_t n = utf8Length(text.substr(k));
+    k += n == 0 ? 1 : n;
+    ++column;
+  }
+  // Behind the end of the text, bytes count one each.
+  return column + std::max(byteColumn - 1 - static_cast<int>(text.size()), 0);
+}
+
+std::string faultMessage(const Finding& f) {
+  std::string text(general::errorText(f.errNo));
+  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word));
+  return text;
 }
 
 std::string doubtMessage(const Finding& f) {
@@ -44,6 +53,10 @@ std::string doubtMessage(const Finding& f) {
   }
   if (!f.expression.empty()) text += ": " + std::string(f.expression);
   return text;
+}
+
+std::string leftMessage(const Finding& f) {
+  return std::string(f.word) + " is not translated; the statement is left as written";
 }
 
 Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {

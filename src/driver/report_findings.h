@@ -16,11 +16,19 @@ namespace kestravo {
 
 /// The 1-based column of the statement's first word behind a label (the mnemonic's place).
 int wordColumn(std::string_view source);
-/// The column of the doubtful expression in the statement: where it is written, else the
-/// mnemonic's.
-int doubtColumn(const Finding& f);
+/// The 1-based byte column in the source of what a record flags first: the fault, else the
+/// field that holds the doubt, else the first word left as written.
+int findingColumn(const Finding& f);
+/// The column in Unicode code points of a byte column of text, each byte that is no UTF-8
+/// counted as one (as the SARIF log writes it: U+FFFD); the same number on ASCII text.
+int codePointColumn(std::string_view text, int byteColumn);
+
+/// The report's text for a fault: the console's message and its cause.
+std::string faultMessage(const Finding& f);
 /// The report's text for a doubtful translation: its cause and the expression.
 std::string doubtMessage(const Finding& f);
+/// The report's text for a statement left as written without a fault.
+std::string leftMessage(const Finding& f);
 
 /// What the report counts.
 struct WordCount {

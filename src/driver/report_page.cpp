@@ -36,7 +36,11 @@ th button::after { content: " \2195"; color: var(--muted); }
 .path { overflow-wrap: anywhere; }
 .st { border: 1px solid var(--line); border-radius: 6px; margin: .5rem 0; padding: .3rem .6rem; background: var(--pane); }
 .st .where { font-weight: 600; } .st .kind { margin-left: .6rem; }
-.kind.fault { color: var(--fault); } .kind.left { color: var(--left); } .kind.doubt { color: var(--doubt); }
+.kind.fault, .caret.fault { color: var(--fault); } .kind.left { color: var(--left); }
+.kind.doubt, .caret.doubt { color: var(--doubt); }
+/* The caret's line repeats the source in front of the column unseen, so that the caret stands
+   under the byte whatever the widths of what comes before it. */
+.pad { visibility: hidden; } .at { background: var(--mark); }
 .pair { display: grid; grid-template-columns: 1fr 1fr; gap: .6rem; }
 .pair > div { min-width: 0; } .pair .label { font-size: .8rem; color: var(--muted); }
 pre { margin: 0; padding: .3rem; overflow-x: auto; font: 13px/1.35 ui-monospace, "DejaVu Sans Mono", monospace; tab-size: 8; background: var(--bg); }
@@ -107,23 +111,35 @@ std::string kindsOf(const Finding& f) {
   return kinds;
 }
 
-void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& file, const Finding& f) {
-  out.write("<div class=\"st\" id=\"f");
-  out.writeNumber(static_cast<long long>(fileIndex));
-  out.write("-");
-  out.writeNumber(f.line);
-  out.write("\" data-k=\"");
-  writeHtmlText(out, kindsOf(f));
-  out.write("\"><span class=\"where path\">");
-  writeHtmlText(out, file.path);
-  out.write(":");
-  out.writeNumber(f.line);
+/// The source line with the byte at column marked, and under it the caret and the message:
+/// the line in front of the column repeated unseen, so that the caret stands under the byte.
+void writeSourceWithCaret(OutputBuffer& out, std::string_view source, int column, std::string_view kind,
+                          std::string_view message) {
+  const size_t at = std::min(source.size(), static_cast<size_t>(std::max(column - 1, 0)));
+  const size_t length = at < source.size() ? std::max<size_t>(utf8Length(source.substr(at)), 1) : 0;
+  writeHtmlText(out, source.substr(0, at));
+  if (length > 0) {
+    out.write("<span class=\"at\">");
+    writeHtmlText(out, source.substr(at, length));
+    out.write("</span>");
+    writeHtmlText(out, source.substr(at + length));
+  }
+  out.write("\n<span class=\"pad\" aria-hidden=\"true\">");
+  writeHtmlText(out, source.substr(0, at));
+  out.write("</span><span class=\"caret ");
+  out.write(kind);
+  out.write("\">^ ");
+  writeHtmlText(out, message);
   out.write("</span>");
+}
+
+/// What was found in a statement, each kind in its colour.
+void writeKinds(OutputBuffer& out, const Finding& f) {
   if (f.errNo != 0) {
     out.write("<span class=\"kind fault\">error ");
     out.writeNumber(f.errNo);
     out.write(": ");
-    out.write(general::errorText(f.errNo));
+    writeHtmlText(out, faultMessage(f));
     out.write("</span>");
   }
   if (f.leftAsWritten()) {
@@ -136,17 +152,30 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
     writeHtmlText(out, doubtMessage(f));
     out.write("</span>");
   }
+}
+
+void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& file, const Finding& f) {
+  out.write("<div class=\"st\" id=\"f");
+  out.writeNumber(static_cast<long long>(fileIndex));
+  out.write("-");
+  out.writeNumber(f.line);
+  out.write("\" data-k=\"");
+  writeHtmlText(out, kindsOf(f));
+  out.write("\"><span class=\"where path\">");
+  writeHtmlText(out, file.path);
+  out.write(":");
+  out.writeNumber(f.line);
+  out.write(":");
+  out.writeNumber(findingColumn(f));
+  out.write("</span>");
+  writeKinds(out, f);
   out.write("<div class=\"pair\"><div><div class=\"label\">source</div><pre>");
-  writeHtmlText(out, f.source);
   if (f.errNo != 0) {
-    // The caret under the fault, in the statement as the console showed it.
-    out.write("\n");
-    general::writeMarker(out, f.errLine, f.errCol);  // TABs and blanks only: nothing to escape
-    out.write("<span class=\"kind fault\">^ ");
-    out.writeNumber(f.errNo);
-    out.write(" ");
-    out.write(general::errorText(f.errNo));
-    out.write("</span>");
+    writeSourceWithCaret(out, f.source, f.sourceCol, "fault", std::to_string(f.errNo) + " " + std::string(general::errorText(f.errNo)));
+  } else if (f.doubt != Doubt::kNone) {
+    writeSourceWithCaret(out, f.source, f.doubtCol, "doubt", "doubtful");
+  } else {
+    writeHtmlText(out, f.source);
   }
   out.write("</pre></div><div><div class=\"label\">written</div><pre>");
   std::string_view output = f.output;
@@ -228,9 +257,7 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   out.write("</div>\n");
 }
 
-}  // namespace
-
-void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
   out.write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>KESTRAVO porting report</title>\n");
@@ -244,55 +271,60 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   writeTotal(out, "left", t.left, "left as written");
   writeTotal(out, "doubt", t.doubtful, "doubtful translations");
   out.write("</div>\n");
-
   if (t.findings() == 0) out.write("<p>Nothing needs a hand: every statement was translated.</p>\n");
-  writeBars(out, files, t);
-  out.write("<div class=\"groups\">\n");
-  if (!t.faultsByNumber.empty()) {
-    out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
-    for (const auto& [number, n] : t.faultsByNumber) {
-      out.write("<tr><td>");
-      out.writeNumber(number);
-      out.write("</td><td>");
-      out.write(general::errorText(number));
-      out.write("</td>");
-      writeNumberCell(out, n);
-      out.write("</tr>\n");
-    }
-    out.write("</tbody></table></section>\n");
-  }
-  if (!t.leftByWord.empty()) {
-    out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
-              "macros): the statements stand in the output as in the source.</p>\n"
-              "<table><thead><tr><th>first word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
-    std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
-    std::stable_sort(words.begin(), words.end(),
-                     [](const auto& a, const auto& b) { return a.second.statements > b.second.statements; });
-    for (const auto& [word, n] : words) {
-      out.write("<tr><td><code>");
-      writeHtmlText(out, word);
-      out.write("</code></td>");
-      writeNumberCell(out, n.statements);
-      writeNumberCell(out, n.files);
-      out.write("</tr>\n");
-    }
-    out.write("</tbody></table></section>\n");
-  }
-  if (!t.doubtsByKind.empty()) {
-    out.write("<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but an operand that "
-              "takes a value or an address holds no valid expression.</p>\n"
-              "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
-    for (const auto& [kind, n] : t.doubtsByKind) {
-      out.write("<tr><td>");
-      writeHtmlText(out, doubtText(kind));
-      out.write("</td>");
-      writeNumberCell(out, n);
-      out.write("</tr>\n");
-    }
-    out.write("</tbody></table></section>\n");
-  }
-  out.write("</div>\n");
+}
 
+void writeFaultGroup(OutputBuffer& out, const Totals& t) {
+  if (t.faultsByNumber.empty()) return;
+  out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+  for (const auto& [number, n] : t.faultsByNumber) {
+    out.write("<tr><td>");
+    out.writeNumber(number);
+    out.write("</td><td>");
+    out.write(general::errorText(number));
+    out.write("</td>");
+    writeNumberCell(out, n);
+    out.write("</tr>\n");
+  }
+  out.write("</tbody></table></section>\n");
+}
+
+void writeLeftGroup(OutputBuffer& out, const Totals& t) {
+  if (t.leftByWord.empty()) return;
+  out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
+            "macros): the statements stand in the output as in the source.</p>\n"
+            "<table><thead><tr><th>first word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
+  std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
+  std::stable_sort(words.begin(), words.end(),
+                   [](const auto& a, const auto& b) { return a.second.statements > b.second.statements; });
+  for (const auto& [word, n] : words) {
+    out.write("<tr><td><code>");
+    writeHtmlText(out, word);
+    out.write("</code></td>");
+    writeNumberCell(out, n.statements);
+    writeNumberCell(out, n.files);
+    out.write("</tr>\n");
+  }
+  out.write("</tbody></table></section>\n");
+}
+
+void writeDoubtGroup(OutputBuffer& out, const Totals& t) {
+  if (t.doubtsByKind.empty()) return;
+  out.write("<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but not what the "
+            "NEC source means: the mechanical rules read it otherwise than NEC does, or an operand that takes a "
+            "value or an address holds no valid expression.</p>\n"
+            "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+  for (const auto& [kind, n] : t.doubtsByKind) {
+    out.write("<tr><td>");
+    writeHtmlText(out, doubtText(kind));
+    out.write("</td>");
+    writeNumberCell(out, n);
+    out.write("</tr>\n");
+  }
+  out.write("</tbody></table></section>\n");
+}
+
+void writeFileTable(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
   out.write("<h2>Files</h2>\n<table id=\"files\"><thead><tr>"
             "<th><button type=\"button\" data-column=\"0\">file</button></th>"
             "<th class=\"n\"><button type=\"button\" data-column=\"1\" data-numeric=\"1\">lines</button></th>"
@@ -320,70 +352,93 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
     out.write("</tr>\n");
   }
   out.write("</tbody></table>\n");
+}
 
-  if (t.findings() > 0) {
-    out.write("<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
-              "<option value=\"\">every kind</option>");
-    for (const auto& [number, n] : t.faultsByNumber) {
-      out.write("<option value=\"e");
-      out.writeNumber(number);
-      out.write("\">error ");
-      out.writeNumber(number);
-      out.write(": ");
-      out.write(general::errorText(number));
-      out.write("</option>");
-    }
-    for (const auto& [word, n] : t.leftByWord) {
-      out.write("<option value=\"w");
-      writeHtmlText(out, word);
-      out.write("\">left as written: ");
-      writeHtmlText(out, word);
-      out.write("</option>");
-    }
-    if (t.doubtful > 0) out.write("<option value=\"d\">doubtful translations</option>");
-    out.write("</select></label></p>\n");
-    size_t shown = 0;
-    std::int64_t notShown = 0;
-    for (size_t k = 0; k < files.size(); ++k) {
-      if (t.files[k].flagged == 0) continue;
-      out.write("<section class=\"file\" id=\"f");
-      out.writeNumber(static_cast<long long>(k));
-      out.write("\"><h3 class=\"path\">");
-      writeHtmlText(out, files[k].path);
-      out.write("</h3>\n");
-      SpoolReader reader(files[k]);
-      Finding f;
-      size_t ofFile = 0;
-      std::int64_t left = 0;
-      while (reader.next(f)) {
-        if (shown < limits.statementsShown && ofFile < limits.statementsShownPerFile) {
-          writeStatement(out, k, files[k], f);
-          ++shown;
-          ++ofFile;
-        } else {
-          ++left;
-        }
-      }
-      if (left > 0) {
-        out.write("<p class=\"muted\">");
-        out.writeNumber(left);
-        out.write(" more flagged statements of this file are in the SARIF report.</p>\n");
-        notShown += left;
-      }
-      out.write("</section>\n");
-    }
-    if (notShown > 0) {
-      out.write("<p class=\"muted\">The page shows ");
-      out.writeNumber(static_cast<long long>(shown));
-      out.write(" flagged statements (at most ");
-      out.writeNumber(static_cast<long long>(limits.statementsShownPerFile));
-      out.write(" of a file); the SARIF report lists all.</p>\n");
+void writeFilter(OutputBuffer& out, const Totals& t) {
+  out.write("<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
+            "<option value=\"\">every kind</option>");
+  for (const auto& [number, n] : t.faultsByNumber) {
+    out.write("<option value=\"e");
+    out.writeNumber(number);
+    out.write("\">error ");
+    out.writeNumber(number);
+    out.write(": ");
+    out.write(general::errorText(number));
+    out.write("</option>");
+  }
+  for (const auto& [word, n] : t.leftByWord) {
+    out.write("<option value=\"w");
+    writeHtmlText(out, word);
+    out.write("\">left as written: ");
+    writeHtmlText(out, word);
+    out.write("</option>");
+  }
+  if (t.doubtful > 0) out.write("<option value=\"d\">doubtful translations</option>");
+  out.write("</select></label></p>\n");
+}
+
+/// One file's flagged statements, as many as the limits leave room for; shown counts the
+/// statements shown so far. Returns how many were not shown.
+std::int64_t writeFileSection(OutputBuffer& out, size_t k, const ReportedFile& file, const ReportLimits& limits,
+                              size_t& shown) {
+  out.write("<section class=\"file\" id=\"f");
+  out.writeNumber(static_cast<long long>(k));
+  out.write("\"><h3 class=\"path\">");
+  writeHtmlText(out, file.path);
+  out.write("</h3>\n");
+  SpoolReader reader(file);
+  Finding f;
+  size_t ofFile = 0;
+  std::int64_t left = 0;
+  while (reader.next(f)) {
+    if (shown < limits.statementsShown && ofFile < limits.statementsShownPerFile) {
+      writeStatement(out, k, file, f);
+      ++shown;
+      ++ofFile;
+    } else {
+      ++left;
     }
   }
+  if (left > 0) {
+    out.write("<p class=\"muted\">");
+    out.writeNumber(left);
+    out.write(" more flagged statements of this file are in the SARIF report.</p>\n");
+  }
+  out.write("</section>\n");
+  return left;
+}
+
+void writeFlagged(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+  if (t.findings() == 0) return;
+  writeFilter(out, t);
+  size_t shown = 0;
+  std::int64_t notShown = 0;
+  for (size_t k = 0; k < files.size(); ++k)
+    if (t.files[k].flagged > 0) notShown += writeFileSection(out, k, files[k], limits, shown);
+  if (notShown > 0) {
+    out.write("<p class=\"muted\">The page shows ");
+    out.writeNumber(static_cast<long long>(shown));
+    out.write(" flagged statements (at most ");
+    out.writeNumber(static_cast<long long>(limits.statementsShownPerFile));
+    out.write(" of a file); the SARIF report lists all.</p>\n");
+  }
+}
+
+}  // namespace
+
+void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+  writeHead(out, files, t);
+  writeBars(out, files, t);
+  out.write("<div class=\"groups\">\n");
+  writeFaultGroup(out, t);
+  writeLeftGroup(out, t);
+  writeDoubtGroup(out, t);
+  out.write("</div>\n");
+  writeFileTable(out, files, t);
+  writeFlagged(out, files, t, limits);
   out.write("</main>\n");
   out.write(kScript);
   out.write("</body>\n</html>\n");
 }
-
 
 }  // namespace kestravo

@@ -1,33 +1,57 @@
 #include "driver/report_sarif.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "driver/report_escape.h"
-#include "general/report.h"
 
 #ifndef KESTRAVO_VERSION
 #define KESTRAVO_VERSION "0.0.0"
+#endif
+#ifndef KESTRAVO_README_URI
+#define KESTRAVO_README_URI ""
 #endif
 
 namespace kestravo {
 
 namespace {
-// The rules of the SARIF log: the three error numbers, the doubtful operand, the statement
-// left as written.
+
+// The rules of the SARIF log: the three error numbers, the doubtful translation, the statement
+// left as written. Each says what it means and what to do.
 struct Rule {
   const char* id;
   const char* name;
-  const char* text;  ///< null for an error number: its text is the console's
   const char* level;
+  const char* brief;
+  const char* full;
+  const char* help;
 };
 constexpr Rule kRules[] = {
-    {"2", "CharacterConstantNotClosed", nullptr, "error"},
-    {"42", "CommaExpected", nullptr, "error"},
-    {"46", "EndOfStatementExpected", nullptr, "error"},
-    {"doubtful-operand", "DoubtfulOperand",
-     "translated, but an operand that takes a value or an address holds no valid expression", "warning"},
-    {"left-as-written", "LeftAsWritten", "a statement whose first word is not translated, left as written", "note"},
+    {"2", "CharacterConstantNotClosed", "error", "character constant not closed",
+     "A quote opens a character constant, and the line ends in it. The statement is translated and marked.",
+     "Close the constant: a character constant is one character between quotes ('A'; '''' for the quote itself)."},
+    {"42", "CommaExpected", "error", "comma expected",
+     "A statement that takes two operands has no comma between them: the second operand is missing, or a blank "
+     "ended the first. The statement is translated and marked.",
+     "Write both operands, parted by a comma (MOV A,@HL)."},
+    {"46", "EndOfStatementExpected", "error", "end of statement expected",
+     "Something other than a comment follows the statement. The message names the cause: a first word that is not "
+     "translated, with an operand behind it; a blank inside an operand, where the operand ends; a name that begins "
+     "with ?, _ or @; a $ control line; more operands than the statement takes.",
+     "Mend the statement as its cause says: write an operand without blanks, rename a label to begin with a letter, "
+     "put a directive that is not translated into its CALM form by hand (or remove it), and take a control line's "
+     "work to the CALM tools."},
+    {"doubtful-operand", "DoubtfulTranslation", "warning", "translated, but cannot be what the author meant",
+     "The statement is translated without a fault, but the mechanical rules read it otherwise than NEC does, or an "
+     "operand that takes a value or an address holds no valid expression: an empty one, a byte that no expression "
+     "holds, an operator at its end, NEC bit notation left in a value, a string without its closing quote, \"$\" read "
+     "as the short-branch prefix, a relocation attribute taken for a segment's address, SEL without a bank number.",
+     "Check the CALM line against the NEC one and write it by hand where the message says what was meant; the CALM "
+     "assembler would stop on most of them."},
+    {"left-as-written", "LeftAsWritten", "note", "a statement whose first word is not translated, left as written",
+     "The first word is neither a mnemonic or directive that KESTRAVO translates nor a definition: an assembler "
+     "directive of NEC's tools (TITLE, EXTRN, cpu, assume, include) or a macro's name. The statement stands in the "
+     "output as in the source.",
+     "Decide what the word becomes in the CALM toolchain: a directive of its own, a comment, or the same macro."},
 };
 
 int ruleIndex(std::string_view id) {
@@ -36,10 +60,44 @@ int ruleIndex(std::string_view id) {
   return -1;
 }
 
-void writeResult(OutputBuffer& out, bool& first, std::string_view ruleId, std::string_view message,
-                 const std::string& uri, const Finding& f, int column) {
-  out.write(first ? "\n" : ",\n");
-  first = false;
+void writeRule(OutputBuffer& out, const Rule& rule) {
+  out.write("          {\"id\": ");
+  writeJsonString(out, rule.id);
+  out.write(", \"name\": ");
+  writeJsonString(out, rule.name);
+  out.write(",\n           \"shortDescription\": {\"text\": ");
+  writeJsonString(out, rule.brief);
+  out.write("},\n           \"fullDescription\": {\"text\": ");
+  writeJsonString(out, rule.full);
+  out.write("},\n           \"help\": {\"text\": ");
+  writeJsonString(out, rule.help);
+  out.write("},\n           \"defaultConfiguration\": {\"level\": \"");
+  out.write(rule.level);
+  out.write("\"}}");
+}
+
+void writeTool(OutputBuffer& out) {
+  out.write("      \"tool\": {\"driver\": {\"name\": \"KESTRAVO\", \"version\": \"" KESTRAVO_VERSION "\",\n");
+  if (std::string_view(KESTRAVO_README_URI).size() > 0) {
+    out.write("        \"informationUri\": ");
+    writeJsonString(out, KESTRAVO_README_URI);
+    out.write(",\n");
+  }
+  out.write("        \"rules\": [");
+  for (size_t k = 0; k < std::size(kRules); ++k) {
+    out.write(k == 0 ? "\n" : ",\n");
+    writeRule(out, kRules[k]);
+  }
+  out.write("]}},\n");
+}
+
+/// The result of one flagged statement: its fault (a statement left as written with a fault
+/// gives the fault, with that as its cause), else its doubt, else the word left as written.
+void writeResult(OutputBuffer& out, const std::string& uri, const Finding& f) {
+  const std::string ruleId = f.errNo != 0                ? std::to_string(f.errNo)
+                             : f.doubt != Doubt::kNone   ? std::string("doubtful-operand")
+                                                         : std::string("left-as-written");
+  const std::string message = f.errNo != 0 ? faultMessage(f) : f.doubt != Doubt::kNone ? doubtMessage(f) : leftMessage(f);
   const int index = ruleIndex(ruleId);
   out.write("        {\"ruleId\": ");
   writeJsonString(out, ruleId);
@@ -54,49 +112,13 @@ void writeResult(OutputBuffer& out, bool& first, std::string_view ruleId, std::s
   out.write("}, \"region\": {\"startLine\": ");
   out.writeNumber(f.line);
   out.write(", \"startColumn\": ");
-  out.writeNumber(column);
+  out.writeNumber(codePointColumn(f.source, findingColumn(f)));
   out.write(", \"snippet\": {\"text\": ");
   writeJsonString(out, f.source);
   out.write("}}}}]}");
 }
 
-}  // namespace
-
-void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
-  out.write("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n");
-  out.write("  \"runs\": [\n    {\n      \"tool\": {\"driver\": {\"name\": \"KESTRAVO\", \"version\": \"" KESTRAVO_VERSION "\",\n");
-  out.write("        \"rules\": [");
-  for (size_t k = 0; k < std::size(kRules); ++k) {
-    out.write(k == 0 ? "\n" : ",\n");
-    out.write("          {\"id\": ");
-    writeJsonString(out, kRules[k].id);
-    out.write(", \"name\": ");
-    writeJsonString(out, kRules[k].name);
-    out.write(", \"shortDescription\": {\"text\": ");
-    writeJsonString(out, kRules[k].text != nullptr ? std::string_view(kRules[k].text)
-                                                   : general::errorText(std::atoi(kRules[k].id)));
-    out.write("}, \"defaultConfiguration\": {\"level\": \"");
-    out.write(kRules[k].level);
-    out.write("\"}}");
-  }
-  out.write("]}},\n      \"results\": [");
-  bool first = true;
-  for (const ReportedFile& file : files) {
-    const std::string uri = uriOf(file.path);
-    SpoolReader reader(file);
-    Finding f;
-    while (reader.next(f)) {
-      if (f.errNo != 0)
-        writeResult(out, first, std::to_string(f.errNo), general::errorText(f.errNo), uri, f, f.errCol);
-      if (f.doubt != Doubt::kNone) writeResult(out, first, "doubtful-operand", doubtMessage(f), uri, f, doubtColumn(f));
-      if (f.leftAsWritten()) {
-        std::string message(f.word);
-        message.append(" is not translated; the statement is left as written");
-        writeResult(out, first, "left-as-written", message, uri, f, wordColumn(f.source));
-      }
-    }
-  }
-  out.write(first ? "],\n" : "\n      ],\n");
+void writeProperties(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
   out.write("      \"properties\": {\"files\": ");
   out.writeNumber(static_cast<long long>(files.size()));
   out.write(", \"sourceLines\": ");
@@ -109,7 +131,31 @@ void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const
   out.writeNumber(t.left);
   out.write(", \"doubtfulTranslations\": ");
   out.writeNumber(t.doubtful);
-  out.write("}\n    }\n  ]\n}\n");
+  out.write("}\n");
+}
+
+}  // namespace
+
+void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
+  out.write("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n");
+  out.write("  \"runs\": [\n    {\n");
+  writeTool(out);
+  // Columns count Unicode code points of the line as the snippet holds it.
+  out.write("      \"columnKind\": \"unicodeCodePoints\",\n      \"results\": [");
+  bool first = true;
+  for (const ReportedFile& file : files) {
+    const std::string uri = uriOf(file.path);
+    SpoolReader reader(file);
+    Finding f;
+    while (reader.next(f)) {
+      out.write(first ? "\n" : ",\n");
+      first = false;
+      writeResult(out, uri, f);
+    }
+  }
+  out.write(first ? "],\n" : "\n      ],\n");
+  writeProperties(out, files, t);
+  out.write("    }\n  ]\n}\n");
 }
 
 }  // namespace kestravo

@@ -63,6 +63,32 @@ check(await page.$$eval("script", (s) => s.length) === 1, "a <script> in a comme
 check((await page.textContent("body")).includes("<script>alert(1)</script> </td>"), "markup in a comment shows as text");
 check(await page.$$eval(".byte", (b) => b.length) > 0, "bytes that are no UTF-8 are shown as numbers");
 
+// The caret of every fault and doubt stands under the byte its column names: the marked byte
+// of the source line begins where the caret begins, and that byte is the one at the column of
+// the statement's place (file:line:column) in the source.
+const carets = await page.$$eval(".st", (statements) => statements.filter((s) => s.querySelector(".caret")).map((s) => {
+  const at = s.querySelector("pre .at");
+  const caret = s.querySelector("pre .caret");
+  const source = s.querySelector("pre");
+  // The source line as text: what stands in front of the marked byte counts its bytes.
+  const front = new TextEncoder().encode(source.firstChild && at ? Array.from(source.childNodes).slice(0, Array.from(source.childNodes).indexOf(at)).map((n) => n.textContent).join("") : "");
+  const where = s.querySelector(".where").textContent.split(":");
+  return {
+    where: s.id,
+    column: +where[where.length - 1],
+    marked: at ? at.getBoundingClientRect().left : null,
+    caret: caret.getBoundingClientRect().left,
+    bytesInFront: front.length,
+    boxes: source.querySelectorAll(".byte").length,
+  };
+}));
+check(carets.length >= 8, `${carets.length} carets`);
+for (const c of carets) {
+  if (c.marked === null) continue;  // behind the end of the line: nothing to mark
+  check(Math.abs(c.marked - c.caret) < 1, `${c.where}: the caret (${c.caret}) stands under the marked byte (${c.marked})`);
+  if (c.boxes === 0) check(c.bytesInFront + 1 === c.column, `${c.where}: the marked byte is at column ${c.column} (${c.bytesInFront} bytes in front)`);
+}
+
 // Every link of the file table lands on its file's statements.
 const links = await page.$$eval("#files a", (a) => a.map((x) => x.getAttribute("href")));
 check(links.length === 4, `${links.length} files linked`);
