@@ -31,6 +31,7 @@ struct Translation {
   TextSink console;
   TextSink findings;
   std::string left;  ///< the statements left as written: "LINE<TAB>WORD" lines
+  std::string doubts;  ///< the doubtful translations: "LINE<TAB>COLUMN<TAB>MESSAGE" lines
   std::vector<std::uint32_t> lineStarts;  ///< for each source line, the output line it begins at
   std::int64_t lines = 0;
   std::int64_t errors = 0;
@@ -96,11 +97,21 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   std::string_view records = result.findings.text;
   Finding f;
   while (readFinding(records, f)) {
-    if (!f.leftAsWritten()) continue;
-    result.left += std::to_string(f.line);
-    result.left += '\t';
-    result.left += f.word;
-    result.left += '\n';
+    if (f.leftAsWritten()) {
+      result.left += std::to_string(f.line);
+      result.left += '\t';
+      result.left += f.word;
+      result.left += '\n';
+    }
+    if (f.doubt != Doubt::kNone && f.errNo == 0) {
+      result.doubts += std::to_string(f.line);
+      result.doubts += '\t';
+      result.doubts += std::to_string(f.doubtCol);
+      result.doubts += '\t';
+      // A line of its own: the message's line ends (from the source's bytes) are blanks.
+      for (const char c : doubtMessage(f)) result.doubts += c == '\n' || c == '\r' ? ' ' : c;
+      result.doubts += '\n';
+    }
   }
   result.lines = st->lineCount;
   result.errors = st->errCount;
@@ -115,6 +126,10 @@ EMSCRIPTEN_KEEPALIVE int kestravo_errors() { return static_cast<int>(result.erro
 /// The statements left as written, a line each: the source line's number, a TAB, the first word.
 EMSCRIPTEN_KEEPALIVE const char* kestravo_left() { return result.left.data(); }
 EMSCRIPTEN_KEEPALIVE int kestravo_left_size() { return static_cast<int>(result.left.size()); }
+/// The doubtful translations, a line each: the source line's number, a TAB, the column of the
+/// field that holds the doubt, a TAB, the cause and the expression.
+EMSCRIPTEN_KEEPALIVE const char* kestravo_doubts() { return result.doubts.data(); }
+EMSCRIPTEN_KEEPALIVE int kestravo_doubts_size() { return static_cast<int>(result.doubts.size()); }
 /// The output line (0-based) at which source line `line` (1-based) begins; line count + 1
 /// gives the end of the last.
 EMSCRIPTEN_KEEPALIVE int kestravo_line_start(int line) {

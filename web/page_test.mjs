@@ -128,8 +128,12 @@ async function compareFile(name, bytes, what, { noSizes = false, pane = true, co
 // The example, with and without data sizes.
 const demo = readFileSync(join(sourceDir, "examples", "demo.inp"));
 await compareFile("demo.inp", demo, "example", { copies: true });
-check(await page.$eval("#no-faults", (p) => !p.hidden && p.textContent.startsWith("None")),
-      "a source without faults: the list says there are none");
+// The example has no fault; its three bit definitions (KEYDOWN EQU FLAGS.0 and the like)
+// are doubtful translations, listed as such.
+const demoListed = await page.$$eval("#faults a", (links) => links.map((a) => a.textContent));
+check(demoListed.length === 3 && demoListed.every((t) => /^Line \d+, column \d+: doubtful: NEC bit notation/.test(t)),
+      `the example: ${JSON.stringify(demoListed)}`);
+check(await page.$eval("#no-faults", (p) => p.hidden), "the example: no word of there being none");
 await compareFile("demo.inp", demo, "example under /N", { noSizes: true });
 check((await page.textContent("#result")).includes(".PROCSET NODATASIZE"), "/N: the header says NODATASIZE");
 // Switching /N back after translating: the result follows.
@@ -143,13 +147,20 @@ let generated = "";
 for (let k = 0; k < 12000; ++k) generated += kinds[(k * 7 + (k >> 3)) % kinds.length] + "\r\n";
 await compareFile("generated.asm", Buffer.from(generated, "latin1"), "12,000 generated lines");
 
+// A clean source: the list says there is nothing.
+await page.fill("#source", "");
+await translated(() => page.fill("#source", "START:\tMOV\tA,@HL\n\tRET\n"));
+check(await page.$eval("#no-faults", (p) => !p.hidden && p.textContent.startsWith("None")),
+      "a source without faults: the list says there are none");
+
 // Faults: listed with line, error number and message, each marked in the result pane and
 // linked to its lines in both panes.
 await page.fill("#source", "");
 await translated(() => page.fill("#source", "START:\tMOV\tA\n\tNOP\n\tHALT X\nGOOD:\tRET\n"));
 const faults = await page.$$eval("#faults a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
 check(faults.length === 2, `faulty source: ${faults.length} faults listed`);
-check(faults[0] && faults[0][0] === "Line 1, column 13: error 42: comma expected" && faults[0][1] === "#out-1",
+check(faults[0] && faults[0][0] === "Line 1, column 13: error 42: comma expected; the second operand is missing" &&
+      faults[0][1] === "#out-1",
       `faulty source: first fault ${faults[0]}`);
 check(faults[1] && faults[1][0].startsWith("Line 3,") && faults[1][0].includes("error 46"), `faulty source: second fault ${faults[1]}`);
 const marks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id, x.textContent]));
@@ -177,7 +188,8 @@ await page.screenshot({ path: join(buildDir, "kestravo-page.png") });
 await translated(() => page.fill("#source", "\tcpu\t75104\n\tNOP\n\tENDM\n"));
 const listedLeft = await page.$$eval("#faults a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
 check(JSON.stringify(listedLeft) === JSON.stringify([
-  ["Line 1, column 6: error 46: end of statement expected", "#out-1"],
+  ["Line 1, column 6: error 46: end of statement expected; CPU is not translated: the statement is left as written, " +
+   "and its operands are not read", "#out-1"],
   ["Line 1: CPU is not translated; the statement is left as written", "#out-1"],
   ["Line 3: ENDM is not translated; the statement is left as written", "#out-3"]]), `left as written: ${JSON.stringify(listedLeft)}`);
 const leftMarks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id, x.className, x.dataset.label]));
@@ -185,6 +197,29 @@ check(leftMarks.length === 2 && leftMarks[0][1] === "fault" && leftMarks[0][2].i
       leftMarks[1][0] === "out-3" && leftMarks[1][1] === "fault left", `left as written marks: ${JSON.stringify(leftMarks)}`);
 await page.click("#faults li:nth-child(3) a");
 check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a left statement's link marks its result lines");
+
+// Doubtful translations are listed with their causes and columns, in line order among the
+// rest, and marked in a colour of their own; the list's numbers show whole from 10 on.
+await translated(() => page.fill("#source", "\tBR\t$+2\n\tNOP\n\tSEL\tMB\n\tMOV\tA\n" + "\tSEL\tMB\n".repeat(10)));
+const listedDoubts = await page.$$eval("#faults a", (links) => links.map((a) => [a.textContent, a.getAttribute("href")]));
+check(listedDoubts.length === 13 && JSON.stringify(listedDoubts.slice(0, 3)) === JSON.stringify([
+  ["Line 1, column 5: doubtful: \"$\" is read as the short-branch prefix; if the location counter is meant, write APC " +
+   "in its place: $+2", "#out-1"],
+  ["Line 3, column 6: doubtful: no bank number: SEL takes MB or RB and the bank's number (MB3, RB1): MB", "#out-3"],
+  ["Line 4, column 7: error 42: comma expected; the second operand is missing", "#out-4"]]),
+  `doubtful translations: ${JSON.stringify(listedDoubts.slice(0, 3))}`);
+const doubtMarks = await page.$$eval("#result mark.fault", (m) => m.map((x) => [x.id, x.className]));
+check(doubtMarks.length === 13 && doubtMarks[0][0] === "out-1" && doubtMarks[0][1] === "fault doubt" &&
+      doubtMarks[2][1] === "fault", `doubtful marks: ${JSON.stringify(doubtMarks.slice(0, 3))}`);
+check(await page.evaluate(() => {
+  const list = document.getElementById("faults");
+  const style = getComputedStyle(list);
+  const canvas = document.createElement("canvas").getContext("2d");
+  canvas.font = style.font;
+  return canvas.measureText("1001. ").width <= parseFloat(style.paddingLeft);
+}), "the list has room for its numbers from 10 on");
+await page.click("#faults li:nth-child(2) a");
+check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a doubtful statement's link marks its result lines");
 // Dark, and at 200 % zoom (half the width in CSS pixels, twice the pixels for each).
 await page.emulateMedia({ colorScheme: "dark" });
 await page.screenshot({ path: join(buildDir, "kestravo-page-dark.png") });

@@ -45,16 +45,6 @@ std::string faultMessage(const Finding& f) {
   return text;
 }
 
-std::string doubtMessage(const Finding& f) {
-  std::string text(doubtText(f.doubt));
-  if (f.doubt == Doubt::kStrayByte) {
-    const unsigned char c = static_cast<unsigned char>(f.stray);
-    text += c >= 0x20 && c < 0x7F ? std::string(" (\"") + f.stray + "\")" : std::string(" (byte ") + kHex[c >> 4] + kHex[c & 15] + ")";
-  }
-  if (!f.expression.empty()) text += ": " + std::string(f.expression);
-  return text;
-}
-
 std::string leftMessage(const Finding& f) {
   return std::string(f.word) + " is not translated; the statement is left as written";
 }

@@ -25,8 +25,6 @@ int codePointColumn(std::string_view text, int byteColumn);
 
 /// The report's text for a fault: the console's message and its cause.
 std::string faultMessage(const Finding& f);
-/// The report's text for a doubtful translation: its cause and the expression.
-std::string doubtMessage(const Finding& f);
 /// The report's text for a statement left as written without a fault.
 std::string leftMessage(const Finding& f);
 

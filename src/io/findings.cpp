@@ -106,6 +106,20 @@ std::string_view doubtText(Doubt doubt) {
   }
 }
 
+std::string doubtMessage(const Finding& f) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string text(doubtText(f.doubt));
+  if (f.doubt == Doubt::kStrayByte) {
+    const unsigned char c = static_cast<unsigned char>(f.stray);
+    if (c >= 0x20 && c < 0x7F)
+      text.append(" (\"").append(1, f.stray).append("\")");
+    else
+      text.append(" (byte ").append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 15]).append(")");
+  }
+  if (!f.expression.empty()) text.append(": ").append(f.expression);
+  return text;
+}
+
 namespace {
 
 /// A cause's text: the first word left as written goes in front of `after` where `word` is set.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "io/text_io.h"
@@ -101,6 +102,9 @@ bool readFinding(std::string_view& bytes, Finding& f);
 
 /// The report's text for a doubt.
 std::string_view doubtText(Doubt doubt);
+
+/// The report's text for a record's doubt: its cause, the stray byte, and the expression.
+std::string doubtMessage(const Finding& f);
 
 /// The text of a fault's cause; word is the first word left as written, for
 /// Cause::kUntranslatedWord. Empty for Cause::kNone.
