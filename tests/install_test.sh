@@ -10,6 +10,9 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 for doc in copyright changelog.gz README.md doc/translation.md; do
   [[ -f "$prefix/share/doc/kestravo/$doc" ]] || { echo "FAIL: share/doc/kestravo/$doc not installed"; exit 1; }
 done
+# Every link of the installed README and documents lands on an installed file.
+bash "$source/tests/doc_links_test.sh" "$prefix/share/doc/kestravo" > "$prefix/links.log" ||
+  { cat "$prefix/links.log"; echo "FAIL: links of the installed documents"; exit 1; }
 cp "$source/examples/demo.inp" "$prefix/demo.inp"
 (cd "$prefix" && bin/kestravo demo.inp demo > /dev/null)
 cmp "$prefix/demo.OUT" "$source/tests/fixtures/example_demo/expected/files/demo.OUT" ||
