@@ -1,6 +1,7 @@
 #include "driver/report_page.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "driver/report_escape.h"
@@ -190,14 +191,15 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
-  // Per file, or per folder on a large tree: the twenty with the most flagged statements.
-  struct Bar {
-    std::string name;
-    FileCounts c;
-  };
+/// A bar of the page's chart: a file, or a folder on a large tree, with its counts.
+struct Bar {
+  std::string name;
+  FileCounts c;
+};
+
+/// The bars of the files with findings (of their folders, when byFolder), the most first.
+std::vector<Bar> barsOf(const std::vector<ReportedFile>& files, const Totals& t, bool byFolder) {
   std::vector<Bar> bars;
-  const bool byFolder = files.size() > 40;
   std::map<std::string, size_t> folderIndex;
   for (size_t k = 0; k < files.size(); ++k) {
     const FileCounts& c = t.files[k];
@@ -215,12 +217,39 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
     sum.doubtful += c.doubtful;
     sum.flagged += c.flagged;
   }
+  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.c.findings() > b.c.findings(); });
+  return bars;
+}
+
+/// One bar: its name, a part for each kind of finding as its share of the longest, its total.
+void writeBar(OutputBuffer& out, const Bar& b, std::int64_t most) {
+  out.write("<span class=\"path\">");
+  writeHtmlText(out, b.name);
+  out.write("</span><span class=\"bar\">");
+  const std::pair<const char*, std::int64_t> parts[] = {{"fault", b.c.faults}, {"left", b.c.left}, {"doubt", b.c.doubtful}};
+  for (const auto& [kind, n] : parts) {
+    if (n == 0) continue;
+    out.write("<span class=\"");
+    out.write(kind);
+    // Its share of the longest bar, in tenths of a per cent; one at least, to be seen.
+    const std::int64_t tenths = std::max<std::int64_t>(1, n * 1000 / most);
+    out.write("\" style=\"width:");
+    out.writeNumber(tenths / 10);
+    out.write(".");
+    out.writeNumber(tenths % 10);
+    out.write("%\"></span>");
+  }
+  out.write("</span><span class=\"n\">");
+  out.writeNumber(b.c.findings());
+  out.write("</span>\n");
+}
+
+void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
+  // Per file, or per folder on a large tree: the twenty with the most flagged statements.
+  const bool byFolder = files.size() > 40;
+  const std::vector<Bar> bars = barsOf(files, t, byFolder);
   if (bars.empty()) return;
-  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
-    return a.c.findings() > b.c.findings();
-  });
   const size_t shown = std::min<size_t>(bars.size(), 20);
-  const std::int64_t most = std::max<std::int64_t>(1, bars[0].c.findings());
   out.write("<h2>Where the work is</h2>\n<p class=\"muted\">Findings ");
   out.write(byFolder ? "per folder" : "per file");
   out.write(": <span class=\"kind fault\">faults</span>, <span class=\"kind left\">left as written</span>, "
@@ -232,28 +261,8 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
     out.writeNumber(static_cast<long long>(bars.size()));
   }
   out.write(".</p>\n<div class=\"bars\">\n");
-  for (size_t k = 0; k < shown; ++k) {
-    const Bar& b = bars[k];
-    out.write("<span class=\"path\">");
-    writeHtmlText(out, b.name);
-    out.write("</span><span class=\"bar\">");
-    const std::pair<const char*, std::int64_t> parts[] = {{"fault", b.c.faults}, {"left", b.c.left}, {"doubt", b.c.doubtful}};
-    for (const auto& [kind, n] : parts) {
-      if (n == 0) continue;
-      out.write("<span class=\"");
-      out.write(kind);
-      // Its share of the longest bar, in tenths of a per cent; one at least, to be seen.
-      const std::int64_t tenths = std::max<std::int64_t>(1, n * 1000 / most);
-      out.write("\" style=\"width:");
-      out.writeNumber(tenths / 10);
-      out.write(".");
-      out.writeNumber(tenths % 10);
-      out.write("%\"></span>");
-    }
-    out.write("</span><span class=\"n\">");
-    out.writeNumber(b.c.findings());
-    out.write("</span>\n");
-  }
+  const std::int64_t most = std::max<std::int64_t>(1, bars[0].c.findings());
+  for (size_t k = 0; k < shown; ++k) writeBar(out, bars[k], most);
   out.write("</div>\n");
 }
 

@@ -99,8 +99,8 @@ TEST(Findings, RecordsHoldTheSourceTheOutputAndTheConsoleStatement) {
   EXPECT_FALSE(readFinding(bytes, f));
 }
 
-// The realistic statements of the benchmark's corpus and the random sources' valid ones are
-// never doubtful: each doubt found in random sources is on a statement that is no valid NEC.
+// Valid statements of every form are never flagged: the realistic statements of the
+// benchmark's corpus, the random sources' valid ones, and the forms of real code.
 TEST(Findings, DoubtsOnlyWhereTheExpressionIsInvalid) {
   const char* valid[] = {"\tMOV\tXA,#12H", "\tMOV\tHL,#TABLE", "\tMOV\tMEM1,XA", "\tXCH\tXA,BC'", "\tOUT\tPORT3,XA",
                          "\tAND1\tCY,0FB0H.2", "\tOR1\tCY,@H+0DH.1", "\tXOR1\tCY,0FC0H.@L", "\tMOV1\tFLAGS.3,CY",
@@ -108,6 +108,22 @@ TEST(Findings, DoubtsOnlyWhereTheExpressionIsInvalid) {
                          "\tDB\t'OK',0DH,0AH,0", "\tDS\t4", "\tORG\t100H", "N EQU 1BO", "R EQU B'1+X'F",
                          "C EQU 0FH-'\"'", "V EQU X_?AND OR X_OR", "\tPUSH\tBC", "\tBR\tPCDE", "\tEI\tIEBT"};
   for (const char* statement : valid) EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
+  // The forms of a third party's source, in small letters as it writes them.
+  const char* sampleForms[] = {
+      "\tbr\t$loop", "\tbr\t!sub+200h", "\tbrcb\tloop-5", "\tbr\tpcde", "\tbr\tpcxa", "\tcall\t!200h",
+      "\tcall\t2000h", "\tcallf\t!200h", "\tadds\ta,#5", "\tadds\txa,#30", "\tadds\txa,hl'", "\tadds\tde,xa",
+      "\taddc\ta,@hl", "\tsubs\txa,bc", "\tsubc\ta,@hl", "\tand\ta,#13", "\tor\ta,@hl", "\txor\txa,bc",
+      "\tske\ta,@hl", "\tske\txa,#12h", "\tmov\ta,@hl+", "\tmov\txa,@hl", "\tmov\t@hl,a", "\tmov\txa,#20h",
+      "\tmov\ta,mem", "\tmov\tmem,xa", "\txch\ta,@hl-", "\txch\txa,de'", "\tincs\t@hl", "\tincs\thl",
+      "\tdecs\ta", "\tdecs\tmem", "\tset1\tmem.2", "\tclr1\t@h+0fh.3", "\tskt\t0ff0h.@l", "\tskf\tcy",
+      "\tsktclr\t0fb0h.1", "\tand1\tcy,0fb0h.2", "\tor1\tcy,@h+5.1", "\txor1\tcy,0ff0h.@l", "\tmov1\tcy,mem.3",
+      "\tmov1\tmem.3,cy", "\tnot1\tcy", "\tsel\trb2", "\tsel\tmb10", "\tin\ta,port0", "\tout\tport3,xa",
+      "\tmovt\txa,@pcde", "\tpush\tbc", "\tpop\thl", "\tnot\ta", "\trorc\ta", "\tei\tiet0", "\tdi", "\tei",
+      "\tgeti\t20h", "\thalt", "\tstop", "\tnop", "\tret", "\treti", "\trets", "label:\tmov\ta,#0fh ; set",
+      "v\tequ\t0fh", "w\tset\tv+1", "code\tcseg\t100h", "data\tdseg", "\tdb\t'text',0dh,0ah,0", "\tds\t4",
+      "\torg\t200h", "\tend"};
+  for (const char* statement : sampleForms)
+    EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
 }
 
 }  // namespace
