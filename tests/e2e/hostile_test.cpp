@@ -429,6 +429,32 @@ TEST_F(Hostile, EveryByteInEveryPositionOfAStatement) {
   EXPECT_NE(fifth.output.find("UCOM75X\r\nL:\tMO\r\n"), std::string::npos);
 }
 
+// Every byte but Ctrl-Z inserted at, and put in place of the byte at, every position of
+// statements of other forms: a memory operand, a register pair, a bit operand, a definition,
+// a data list with a string, a branch with its prefix.
+TEST_F(Hostile, EveryByteInsertedOrReplacedInStatementsOfEveryForm) {
+  const char* const statements[] = {"\tMOV\tA,@HL", "\tOUT\tPORT3,XA", "\tSET1\t@H+X.1", "K EQU 0FH ; k",
+                                    "M:\tDB\t'AB',1", "\tBR\t$L+2"};
+  std::string data;
+  for (const std::string statement : statements) {
+    for (size_t at = 0; at <= statement.size(); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        if (byte == 26) continue;
+        std::string inserted = statement;
+        inserted.insert(at, 1, static_cast<char>(byte));
+        data += inserted + "\r\n";
+        if (at == statement.size()) continue;
+        std::string replaced = statement;
+        replaced[at] = static_cast<char>(byte);
+        data += replaced + "\r\n";
+      }
+    }
+  }
+  const Outcome r = translateAndCompare(data);
+  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+  EXPECT_EQ(checkTranslationProperties(data), "");
+}
+
 TEST_F(Hostile, LinesAroundTheLengthLimit) {
   struct Kind {
     std::string head;      // source text in front of the filler
