@@ -325,13 +325,15 @@ struct Work {
 /// expression is a part of a bit operand, bitPart) and, for the report, an operator at its
 /// end. Returns nullptr for what it leaves to the general core: a quote without two bytes of
 /// the expression behind it, and more than 16 HIGH or LOW.
+/// Reporting: the porting report is asked for, so that doubts are looked for at all.
+template <bool Reporting>
 char* walk(const char* t, int n, char* o, Work& w, bool bitPart = false) {
   bool& doubt = w.doubt;
   if (n == 0) {
-    doubt = true;
+    if constexpr (Reporting) doubt = true;
     return o;
   }
-  if (w.reporting && general::endsInOperator(std::string_view(t, static_cast<size_t>(n)))) doubt = true;
+  if constexpr (Reporting) doubt = doubt || general::endsInOperator(std::string_view(t, static_cast<size_t>(n)));
   unsigned lows = 0;  // for each HIGH or LOW in order: 1 for LOW
   int tails = 0;
   int i = 0;
@@ -400,12 +402,12 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart = false) {
         break;
       }
       case kStray:
-        doubt = true;
+        if constexpr (Reporting) doubt = true;
         *o++ = c;
         ++i;
         break;
       case kPoint:
-        doubt = doubt || !bitPart;
+        if constexpr (Reporting) doubt = doubt || !bitPart;
         *o++ = c;
         ++i;
         break;
@@ -619,6 +621,7 @@ bool isRegister(const Operand& op) {
 }
 
 /// Writes a data operand (register, pair, memory, immediate, address) at o, setting size.
+template <bool Reporting>
 char* dataOperand(Work& w, const Operand& op, char* o, const Calm*& size) {
   if (isPair(op)) {
     size = &w.size8;
@@ -634,13 +637,14 @@ char* dataOperand(Work& w, const Operand& op, char* o, const Calm*& size) {
   if (key == keyOf("@DL")) return put(o, Calm("{DL}"));
   if (op.n >= 2 && op.t[0] == '#') {
     *o++ = '#';
-    return walk(op.t + 1, op.n - 1, o, w);
+    return walk<Reporting>(op.t + 1, op.n - 1, o, w);
   }
-  return walk(op.t, op.n, put(o, Calm("[MBS]+")), w);
+  return walk<Reporting>(op.t, op.n, put(o, Calm("[MBS]+")), w);
 }
 
 /// Writes a bit operand at o (address.bit, address.@L, @H+address.bit); a carry CY as C when
 /// carry is set.
+template <bool Reporting>
 char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   char* t = op.t;
   int n = op.n;
@@ -649,7 +653,7 @@ char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
     while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
       first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
     if (first == t + n - 3) {
-      o = walk(t, n - 3, o, w, true);
+      o = walk<Reporting>(t, n - 3, o, w, true);
       return o == nullptr ? nullptr : put(o, Calm(":L"));
     }
   }
@@ -662,17 +666,18 @@ char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   const char* point = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
   if (point == nullptr) return copy(o, t, n);
   const int at = static_cast<int>(point - t);
-  o = walk(t, at, put(o, prefix), w, true);
+  o = walk<Reporting>(t, at, put(o, prefix), w, true);
   if (o == nullptr) return nullptr;
-  return walk(t + at + 1, n - at - 1, put(o, Calm(":#")), w, true);
+  return walk<Reporting>(t + at + 1, n - at - 1, put(o, Calm(":#")), w, true);
 }
 
 bool isCarry(const Operand& op) { return op.n == 2 && op.t[0] == 'C' && op.t[1] == 'Y'; }
 
 /// A bit logic operand: CY becomes C.
+template <bool Reporting>
 char* bitLogicOperand(Work& w, Operand& op, char* o) {
   if (isCarry(op)) return put(o, 'C');
-  return bitOperand(w, op, false, o);
+  return bitOperand<Reporting>(w, op, false, o);
 }
 
 /// The operands of a statement whose mnemonic is renamed by what they are: taken and written
@@ -694,6 +699,7 @@ struct Pending {
 /// Translates the statement of a line, b[0..n) with b[n] an end byte and 32 readable bytes
 /// behind every byte, from its first byte that is not a blank, i. Writes its output lines at
 /// o and returns their end, or nullptr when the general core is to translate it.
+template <bool Reporting>
 char* translateLine(const Line& L, int i, char* o, Work& w) {
   const char* const b = L.b;
   const int n = L.n;
@@ -743,10 +749,10 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         const int valueEnd = take(L, valueStart, w.first, false);
         if (!statementEndsAt(L, valueEnd)) return nullptr;
         char* value = o;
-        if ((cseg || dseg) && w.reporting && general::isRelocationAttribute(std::string_view(w.first.t, static_cast<size_t>(w.first.n))))
+        if (Reporting && (cseg || dseg) && general::isRelocationAttribute(std::string_view(w.first.t, static_cast<size_t>(w.first.n))))
           w.doubt = true;
         if (!(cseg || dseg) || w.first.n > 0) {
-          o = walk(w.first.t, w.first.n, o, w);
+          o = walk<Reporting>(w.first.t, w.first.n, o, w);
           if (o == nullptr) return nullptr;
         }
         const int valueLength = static_cast<int>(o - value);
@@ -757,7 +763,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
           std::memmove(o, value, static_cast<size_t>(valueLength));
           o = put(put(o + valueLength, '\r'), '\n');
         }
-        if (w.doubt && w.reporting) return nullptr;
+        if (Reporting && w.doubt) return nullptr;
         return o;
       }
     }
@@ -780,7 +786,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   switch (row->form) {
     case Form::kTwo: {
       const int firstEnd = take(L, q, w.first, true);
-      char* x = dataOperand(w, w.first, c0, size);
+      char* x = dataOperand<Reporting>(w, w.first, c0, size);
       if (x == nullptr) return nullptr;
       const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
@@ -796,7 +802,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         cond = Calm(",LEQ15");
         y = put(c1, Calm("[MBS]+{HL-}"));
       } else {
-        y = dataOperand(w, w.second, c1, size);
+        y = dataOperand<Reporting>(w, w.second, c1, size);
         if (y == nullptr) return nullptr;
       }
       o = put(put(put(put(o, row->name), skip), *size), cond);
@@ -834,7 +840,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       } else if (w.first.key() == keyOf("@HL")) {
         x = put(x, Calm("[MBS]+{HL}"));
       } else {
-        x = walk(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
+        x = walk<Reporting>(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
         if (x == nullptr) return nullptr;
       }
       o = put(put(put(o, row->name), *size), cond);
@@ -843,12 +849,12 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
     }
     case Form::kBitLogic: {
       const int firstEnd = take(L, q, w.first, true);
-      char* x = bitLogicOperand(w, w.first, c0);
+      char* x = bitLogicOperand<Reporting>(w, w.first, c0);
       if (x == nullptr) return nullptr;
       const int second = commaAt(L, firstEnd);
       if (second < 0) return nullptr;
       end = take(L, second, w.second, true);
-      char* y = bitLogicOperand(w, w.second, c1);
+      char* y = bitLogicOperand<Reporting>(w, w.second, c1);
       if (y == nullptr) return nullptr;
       o = put(put(o, row->name), w.size1);
       pending = Pending::two(c1, y, c0, x);
@@ -864,7 +870,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
           o = put(put(o, row->name), 'C');
         break;
       }
-      char* x = bitOperand(w, w.first, true, c0);
+      char* x = bitOperand<Reporting>(w, w.first, true, c0);
       if (x == nullptr) return nullptr;
       o = put(put(put(o, row->name), w.size4), cond);
       pending = Pending::one(c0, x);
@@ -882,24 +888,24 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         if (op.n == 0) {
           w.doubt = true;
         } else if (op.t[0] == '$' || op.t[0] == '!') {
-          if (op.t[0] == '$' && w.reporting) {
+          if (Reporting && op.t[0] == '$') {
             // The short-branch prefix, in front of an operator or nothing: NEC's location
             // counter may be meant.
             const char next = op.n >= 2 ? op.t[1] : '\r';
             if (next == '\r' || next == '+' || next == '-' || next == '*' || next == '/') w.doubt = true;
           }
-          o = walk(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : row->cond), w);
+          o = walk<Reporting>(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : row->cond), w);
         } else if (op.key() == keyOf("PCDE")) {
           o = put(o, Calm("[PCmsb]+{DE}"));
         } else if (op.key() == keyOf("PCXA")) {
           o = put(o, Calm("[PCmsb]+{XA}"));
         } else {
-          o = walk(op.t, op.n, o, w);
+          o = walk<Reporting>(op.t, op.n, o, w);
         }
       } else if (row->form == Form::kImmediate) {
-        if (op.n > 0) o = walk(op.t, op.n, put(o, '#'), w);
+        if (op.n > 0) o = walk<Reporting>(op.t, op.n, put(o, '#'), w);
       } else {
-        o = walk(op.t, op.n, o, w);
+        o = walk<Reporting>(op.t, op.n, o, w);
       }
       if (o == nullptr) return nullptr;
       mnemonicEnd = q;  // written
@@ -983,7 +989,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         const int itemEnd = take(L, p, w.first, false);
         for (int k = p; k < itemEnd; ++k)
           if (b[k] == '\'') return nullptr;
-        o = walk(w.first.t, w.first.n, o, w);
+        o = walk<Reporting>(w.first.t, w.first.n, o, w);
         if (o == nullptr) return nullptr;
         if (b[itemEnd] != ',') {
           end = itemEnd;
@@ -1020,7 +1026,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
     }
   }
   if (!statementEndsAt(L, end)) return nullptr;
-  if (w.doubt && w.reporting) return nullptr;
+  if (Reporting && w.doubt) return nullptr;
   o = copy(o, b + mnemonicEnd, q - mnemonicEnd);
   if (pending.text[0] != nullptr) {
     o = copy(o, pending.text[0], pending.length[0]);
@@ -1086,7 +1092,8 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
     if (copied) st.line.buffer()[kept] = '\r';
     Line line{b, kept};
     classify(line);
-    char* end = translateLine(line, skipBlanks(line, 0), st.outFile->tail(), w);
+    char* end = w.reporting ? translateLine<true>(line, skipBlanks(line, 0), st.outFile->tail(), w)
+                            : translateLine<false>(line, skipBlanks(line, 0), st.outFile->tail(), w);
     if (end != nullptr) {
       st.outFile->setTail(end);
       if (w.reporting && w.statement) ++st.statementCount;
