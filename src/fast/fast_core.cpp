@@ -308,9 +308,9 @@ struct Work {
   Calm size1, size2, size4, size8;
   bool reporting = false;
   bool statement = false;  ///< the line held a statement (for the report's count)
-  /// A doubt of the porting report's: an expression that is empty, holds a stray byte or a
-  /// point of NEC's bit notation, or ends in an operator; or a form read otherwise than NEC
-  /// reads it. Only the ends of expressions are looked at for the report alone.
+  /// A doubt of the porting report's, looked for only when the report is asked for: an
+  /// expression that is empty, holds a stray byte or a point of NEC's bit notation, or ends in
+  /// an operator; or a form read otherwise than NEC reads it.
   bool doubt = false;
   Operand first, second;
   /// Operands as written out, when they must wait for the mnemonic: room for the longest
@@ -318,14 +318,14 @@ struct Work {
   char converted[2][2048];
 };
 
-
 /// Writes the expression t[0..n) in CALM notation at o. t[n] and the bytes behind it must not
 /// continue a name, a number or a constant (a CR, or the point of a bit operand). Notes a
 /// doubt in w: a byte that no expression holds, an empty expression, a point (unless the
 /// expression is a part of a bit operand, bitPart) and, for the report, an operator at its
 /// end. Returns nullptr for what it leaves to the general core: a quote without two bytes of
-/// the expression behind it, and more than 16 HIGH or LOW.
-/// Reporting: the porting report is asked for, so that doubts are looked for at all.
+/// the expression behind it, and more than 16 HIGH or LOW. Reporting: the porting report is
+/// asked for, so that doubts are looked for at all (this and the functions below are made
+/// twice, with it and without).
 template <bool Reporting>
 char* walk(const char* t, int n, char* o, Work& w, bool bitPart = false) {
   bool& doubt = w.doubt;

@@ -35,7 +35,7 @@ void noteMissingExpression();
 /// source column of its field (0: the operand taken last).
 void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column = 0);
 
-/// True when the expression t[from..] ends in an operator (+ - * / or an operator word, or
+/// True when the expression, as taken, ends in an operator (+ - * / or an operator word, or
 /// an opening parenthesis): an operand is missing behind it.
 bool endsInOperator(std::string_view text);
 
