@@ -146,6 +146,13 @@ const RowsByKey kRowsByKey;
 
 int mnemonicCount() { return kRows; }
 
+bool isTranslatedWord(std::string_view word) {
+  const std::uint64_t key = wordKey(word);
+  if (key == 0) return false;
+  return kRowsByKey.find(key) != nullptr || key == wordKey("EQU") || key == wordKey("SET") ||
+         key == wordKey("CSEG") || key == wordKey("DSEG");
+}
+
 int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
 void translateInstruction(TranslatorState& st) {
