@@ -94,6 +94,14 @@ void translateDataList(TranslatorState& st) {
 
 void rewriteSingleExpression(TranslatorState& st) { rewriteOperandInPlace(st); }
 
+void rewriteExpressionList(TranslatorState& st) {
+  st.blankEndsOperand = false;
+  do {
+    rewriteOperandInPlace(st);
+  } while (acceptComma(st));
+  st.blankEndsOperand = true;
+}
+
 void rewriteBaseDirective(TranslatorState& st) {
   readIdentifier(st);
   const int start = st.identStart;

@@ -155,15 +155,38 @@ bool isTranslatedWord(std::string_view word) {
 
 int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
+void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
+  st.ruleApplied = &rule;
+  switch (rule.action) {
+    case WordRule::Action::kKeep:
+      break;
+    case WordRule::Action::kComment:
+      st.line.insert(1, ";");
+      break;
+    case WordRule::Action::kReplace:
+      replaceMnemonic(st, wordLength, rule.replacement);
+      if (rule.expressions) {
+        skipBlanks(st);
+        if (!atStatementEnd(st)) rewriteExpressionList(st);
+        return;
+      }
+      break;
+  }
+  st.pos = st.line.length();  // the rest stays as written, comment and all
+}
+
 void translateInstruction(TranslatorState& st) {
   skipBlanks(st);
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();
   const Action action = key != 0 ? kRowsByKey.find(key) : nullptr;
-  if (action != nullptr)
+  if (action != nullptr) {
     action(st, sourceLength);
-  else
+  } else if (const WordRule* rule = st.words != nullptr ? st.words->find(st.ident.view()) : nullptr) {
+    applyWordRule(st, *rule, st.identEnd - st.identStart);
+  } else {
     st.leftAsWritten = true;
+  }
 }
 
 }  // namespace kestravo::general

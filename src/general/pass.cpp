@@ -1,5 +1,7 @@
 #include "general/pass.h"
 
+#include <cstring>
+
 #include "io/findings.h"
 #include "general/report.h"
 #include "general/expression.h"
@@ -69,7 +71,35 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
 
 }  // namespace
 
+namespace {
+
+/// A control line "$WORD ..." that the word list decides; false when it has no rule.
+bool applyControlWordRule(TranslatorState& st) {
+  if (st.words == nullptr || charAt(st, st.pos) != '$') return false;
+  const int dollar = st.pos;
+  ++st.pos;
+  readIdentifier(st);
+  char word[1 + kIdentCapacity];
+  word[0] = '$';
+  std::memcpy(word + 1, st.ident.data(), static_cast<size_t>(st.ident.length()));
+  const WordRule* rule = st.ident.empty() ? nullptr : st.words->find(std::string_view(word, 1 + static_cast<size_t>(st.ident.length())));
+  if (rule == nullptr) {
+    st.pos = dollar;
+    return false;
+  }
+  st.identStart = dollar;
+  skipBlanks(st);
+  applyWordRule(st, *rule, st.identEnd - dollar);
+  return true;
+}
+
+}  // namespace
+
 void translateStatement(TranslatorState& st) {
+  if (applyControlWordRule(st)) {
+    expectStatementEnd(st);
+    return;
+  }
   readIdentifier(st);
   if (st.ident.empty()) {
     expectFirstWord(st, false);
@@ -154,6 +184,7 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.line.setLength(kept + 1);
   st.sourceLength = kept;
   st.leftAsWritten = false;
+  st.ruleApplied = nullptr;
   st.pos = 1;
   size_t outStart = 0;
   static thread_local Text source;  // not on the stack: a Text is set to zeros when made

@@ -45,6 +45,8 @@ void rewriteBankSelect(TranslatorState& st);
 
 /// DB: expression items stay in the statement, strings become .ASCII lines.
 void translateDataList(TranslatorState& st);
+/// A list of expressions parted by commas, each rewritten in place (blanks do not end them).
+void rewriteExpressionList(TranslatorState& st);
 /// DS and ORG: one expression.
 void rewriteSingleExpression(TranslatorState& st);
 /// BASE: the radix keyword becomes its CALM base.

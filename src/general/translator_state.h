@@ -6,6 +6,7 @@
 #include "io/findings.h"
 #include "io/text_io.h"
 #include "general/short_string.h"
+#include "general/word_list.h"
 
 namespace kestravo::general {
 
@@ -73,6 +74,10 @@ struct alignas(128) TranslatorState {
   OutputBuffer* findings = nullptr;
   /// Whether the statement's first word has no row, so that it is left as written.
   bool leftAsWritten = false;
+  /// The porting engineer's decisions for words left as written (null: none), and the rule
+  /// that decided the statement under way (null: none).
+  const WordList* words = nullptr;
+  const WordRule* ruleApplied = nullptr;
   /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
   std::int64_t statementCount = 0;
   bool echoSource = false;

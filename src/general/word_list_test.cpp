@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
-namespace kestravo::general {
+#include "testing/general_pass.h"
+#include "testing/statement_cases.h"
+
+namespace kestravo {
 namespace {
+
+using general::WordList;
+using general::WordRule;
 
 // Every form of rule, with comments, blank lines, TABs and CR LF line ends.
 TEST(WordList, ReadsEveryFormOfRule) {
@@ -65,5 +71,74 @@ TEST(WordList, RefusesWhatIsNoRule) {
   }
 }
 
+
+/// The rules of the tables below.
+const WordList& testRules() {
+  static const WordList list = [] {
+    WordList l;
+    EXPECT_EQ(l.parse("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
+                      "$EJECT keep\n"),
+              "");
+    return l;
+  }();
+  return list;
+}
+
+// What each form of rule makes of each kind of statement left as written (with operands and
+// without, behind a label, in small letters, a control line), through both cores, with data
+// sizes and without: no fault, no marker; what has no rule is left as written as before, and
+// a translated statement with a typo still fails.
+TEST(WordList, EveryFormOfRuleOnEveryKindOfStatement) {
+  const struct {
+    const char* source;
+    const char* output;
+    int errors;
+  } cases[] = {
+      {"|TITLE|'KEYS'", "|.TITLE|'KEYS'", 0},
+      {"|title", "|.TITLE", 0},
+      {"START:|Title|'a;b' ; c", "START:|.TITLE|'a;b' ; c", 0},
+      {"|EXTRN|digits, low x ; names", "|.IMPORT|DIGITS, ( X) .AND. 16'FF; names", 0},  // as on a DB line
+      {"|extrn", "|.IMPORT", 0},
+      {"|EXTRN|0FH,1+", "|.IMPORT|16'F,1+", 0},
+      {"|cpu|75104", ";|cpu|75104", 0},
+      {"L1: CPU 75104 ; c", ";L1: CPU 75104 ; c", 0},
+      {"L1:|SCANKEY|A,B C", "L1:|SCANKEY|A,B C", 0},
+      {"|scankey", "|scankey", 0},
+      {"$INCLUDE (PORTS.INC)", ".INS (PORTS.INC)", 0},
+      {"$include ports", ".INS ports", 0},
+      {"$EJECT", "$EJECT", 0},
+      // No rule: left as written, a fault with an operand behind the word.
+      {"|MACRO2|X", "|MACRO2|X\n|      |^ 46", 1},
+      {"$TITLE (X)", "$TITLE (X)\n^ 46", 1},
+      {"TITLE: NOP", "TITLE: NOP", 0},
+      // A translated statement with a typo still fails.
+      {"|MOV|A", "|MOVE.4|[MBS]+,A\n|   | ^ 42", 1},
+  };
+  for (const auto& c : cases) {
+    for (bool sizes : {true, false}) {
+      PassOptions options;
+      options.withSizes = sizes;
+      options.words = &testRules();
+      options.report = true;
+      const std::string input = tabs(c.source) + "\r\n";
+      std::string expected = expectedLines(c.output);
+      if (!sizes)
+        for (size_t at; (at = expected.find("MOVE.4")) != std::string::npos;) expected.replace(at, 6, "MOVE");
+      const PassOutput general = translateWithGeneralCore(input, options);
+      EXPECT_EQ(general.file, expected) << c.source;
+      EXPECT_EQ(general.errors, c.errors) << c.source;
+      EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
+    }
+  }
+}
+
+// Without a word list nothing changes: the same statements are left as written, with faults.
+TEST(WordList, WithoutAListNothingChanges) {
+  PassOptions options;
+  const PassOutput out = translateWithGeneralCore(tabs("|TITLE|'KEYS'\r\n|cpu|75104\r\n$INCLUDE (X)\r\n"), options);
+  EXPECT_EQ(out.errors, 3);
+  EXPECT_EQ(out.file, expectedLines("|TITLE|'KEYS'\n|     |^ 46\n|cpu|75104\n|   |^ 46\n$INCLUDE (X)\n^ 46"));
+}
+
 }  // namespace
-}  // namespace kestravo::general
+}  // namespace kestravo

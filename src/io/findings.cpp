@@ -19,6 +19,8 @@ struct RecordHead {
   std::uint16_t wordSize;
   std::uint16_t expressionSize;
   std::uint16_t errLineSize;
+  std::uint16_t ruleWordSize;
+  std::uint32_t ruleLine;
   std::uint8_t doubt;
   std::uint8_t cause;
   char stray;
@@ -39,16 +41,19 @@ void writeFinding(OutputBuffer& out, const Finding& f) {
   head.wordSize = static_cast<std::uint16_t>(f.word.size());
   head.expressionSize = static_cast<std::uint16_t>(f.expression.size());
   head.errLineSize = static_cast<std::uint16_t>(f.errLine.size());
+  head.ruleWordSize = static_cast<std::uint16_t>(f.ruleWord.size());
+  head.ruleLine = static_cast<std::uint32_t>(f.ruleLine);
   head.doubt = static_cast<std::uint8_t>(f.doubt);
   head.stray = f.stray;
   head.size = static_cast<std::uint32_t>(sizeof head + f.output.size() + f.source.size() + f.word.size() +
-                                         f.expression.size() + f.errLine.size());
+                                         f.expression.size() + f.errLine.size() + f.ruleWord.size());
   out.write(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
   out.write(f.output);
   out.write(f.source);
   out.write(f.word);
   out.write(f.expression);
   out.write(f.errLine);
+  out.write(f.ruleWord);
 }
 
 bool readFinding(std::string_view& bytes, Finding& f) {
@@ -75,6 +80,8 @@ bool readFinding(std::string_view& bytes, Finding& f) {
   f.word = take(head.wordSize);
   f.expression = take(head.expressionSize);
   f.errLine = take(head.errLineSize);
+  f.ruleWord = take(head.ruleWordSize);
+  f.ruleLine = head.ruleLine;
   bytes.remove_prefix(head.size);
   return true;
 }

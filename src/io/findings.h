@@ -40,7 +40,8 @@ enum class Cause : unsigned char {
 };
 
 /// A statement that needs a person's hand, as the pass records it for the porting report: a
-/// fault, a first word left as written, a doubtful operand, or several of them.
+/// fault, a first word left as written, a doubtful operand, or several of them; or one that a
+/// rule of the word list decided.
 struct Finding {
   std::int64_t line = 0;
   int errNo = 0;   ///< 0: no fault
@@ -55,8 +56,11 @@ struct Finding {
   std::string_view word;        ///< the first word left as written, upper-cased; empty: none
   std::string_view expression;  ///< the doubtful expression
   std::string_view errLine;     ///< the statement as the console showed it under the fault
+  std::string_view ruleWord;    ///< the word of the word list's rule that decided it; empty: none
+  int ruleLine = 0;             ///< that rule's line in the word list
 
   bool leftAsWritten() const { return !word.empty(); }
+  bool handledByRule() const { return !ruleWord.empty(); }
 };
 
 /// Room a record may take: no line's finding is larger.
@@ -74,7 +78,7 @@ void writeFinding(OutputBuffer& out, const Finding& f);
 template <typename State, typename Note>
 void recordFinding(State& st, const Note& note, std::string_view source, size_t outStart) {
   const bool doubtful = note.doubt != Doubt::kNone && st.errCol == 0;
-  if (st.errCol == 0 && !st.leftAsWritten && !doubtful) return;
+  if (st.errCol == 0 && !st.leftAsWritten && !doubtful && st.ruleApplied == nullptr) return;
   Finding f;
   f.line = st.lineCount;
   if (st.errCol > 0) {
@@ -91,6 +95,10 @@ void recordFinding(State& st, const Note& note, std::string_view source, size_t 
     f.expression = note.expression;
   }
   if (st.leftAsWritten) f.word = st.ident.view();
+  if (st.ruleApplied != nullptr) {
+    f.ruleWord = st.ruleApplied->word;
+    f.ruleLine = st.ruleApplied->line;
+  }
   f.source = source;
   f.output = st.outFile->buffered().substr(outStart);
   writeFinding(*st.findings, f);

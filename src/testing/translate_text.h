@@ -31,6 +31,7 @@ struct PassOptions {
   bool located = false;   ///< /L
   bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
   bool report = false;    ///< record the findings of the porting report
+  const general::WordList* words = nullptr;  ///< --words
 };
 
 /// Puts a pass's whole output file into result: the five header lines, then the rest.
@@ -98,6 +99,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   st.locatedReports = options.located;
   st.progressStars = options.stars;
   st.inputName = "in.asm";
+  st.words = options.words;
   if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   PassOutput result;
