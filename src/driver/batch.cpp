@@ -309,7 +309,7 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
   return files;
 }
 
-int translateBatch(const CommandLine& cl, ConsoleStreams console) {
+int translateBatch(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
   std::error_code ec;
   if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec)) {
     console.err << "kestravo: -o " << cl.outputDir << ": not a folder" << kMessageEnd;
@@ -370,6 +370,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
   config.locatedReports = cl.locatedReports;
   config.progressStars = false;
   config.consoleIsTerminal = false;
+  config.words = words;
   size_t longestName = 0;
   for (const BatchFile& f : files) longestName = std::max(longestName, f.input.size() + f.output.size());
   const size_t consoleCapacity = kFileConsoleCapacity + general::kLineOutputRoom + longestName + 16;
@@ -466,7 +467,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console) {
     std::vector<ReportedFile> translated;
     for (ReportedFile& f : reported)
       if (f.spool != nullptr) translated.push_back(std::move(f));
-    const std::string failure = writeReport(reportBaseName(cl.reportName), translated);
+    const std::string failure = writeReport(reportBaseName(cl.reportName), translated, words);
     if (!failure.empty()) {
       console.err << "kestravo: " << failure << kMessageEnd;
       console.err.flush();

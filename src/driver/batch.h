@@ -5,6 +5,7 @@
 
 #include "driver/command_line.h"
 #include "driver/program.h"
+#include "general/word_list.h"
 
 namespace kestravo {
 
@@ -21,6 +22,7 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
 
 /// Translates every input of -o on up to -j threads; the console shows each file's name
 /// line, reports and counts in command-line order, then the totals. Returns the exit status.
-int translateBatch(const CommandLine& cl, ConsoleStreams console);
+/// words: the word list of --words, or null.
+int translateBatch(const CommandLine& cl, ConsoleStreams console, const general::WordList* words);
 
 }  // namespace kestravo

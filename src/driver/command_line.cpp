@@ -135,6 +135,12 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         return result;
       }
       result.reportName = value;
+    } else if (isOption(arg, "", "--words", glued)) {
+      if (!takeValue(args, k, glued, value) || value.empty()) {
+        result.usageError = "--words needs the word list's file: what each first word left as written becomes";
+        return result;
+      }
+      result.wordsName = value;
     } else if (arg == "--keep-ext") {
       result.keepSourceExtension = true;
       extensionGiven = true;

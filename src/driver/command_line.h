@@ -20,6 +20,7 @@ struct CommandLine {
 
   int jobs = 0;                                ///< -j N: threads; 0: one for each core
   std::string reportName;                      ///< --report NAME: NAME.html and NAME.sarif
+  std::string wordsName;                       ///< --words FILE: the word list
   bool batch = false;                          ///< -o DIR: many inputs, one output folder
   std::string outputDir;                       ///< the folder of -o
   std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o

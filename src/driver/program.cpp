@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -50,6 +52,9 @@ constexpr std::string_view kHelp[] = {
     "  -j N       translate with N threads (default: one for each core)",
     "  --report NAME  also write a porting report, in every form: NAME.html to read and",
     "             NAME.sarif for tools (two files: - for standard output is refused)",
+    "  --words FILE  what each first word left as written becomes (keep, comment, another",
+    "             word): such statements are no faults; a rule a line, WORD keep,",
+    "             WORD comment, WORD = NEW, WORD = NEW expressions",
     "  --help, /? show this text (also -h)",
     "  --version  show the version",
     "One input and one output name; a name without a \".\" gets the extension .INP (input)",
@@ -308,16 +313,17 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   if (spool != nullptr && status != kExitFailure) {
     // Written once the translation is in place: a report that fails loses no translation.
     ReportedFile file{run->inName, st.lineCount, st.statementCount, st.errCount, spool.get(), 0, spool->mark()};
-    const std::string failure = writeReport(reportBaseName(cl.reportName), {file});
+    const std::string failure = writeReport(reportBaseName(cl.reportName), {file}, st.words);
     if (!failure.empty()) return run->fail(failure, -1);
   }
   return status;
 }
 
-int translateTwoNames(const CommandLine& cl, ConsoleStreams console) {
+int translateTwoNames(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
   std::unique_ptr<Run> run;
   try {
     run = std::make_unique<Run>(console);
+    run->st.words = words;
     return translateRun(run.get(), cl, console);
   } catch (const std::bad_alloc&) {
     if (run == nullptr) return outOfMemory(console.err);
@@ -331,7 +337,7 @@ int printed(OutputBuffer& con, std::ostream& err) {
 }
 
 /// Runs the form the command line asks for on the console given.
-int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
+int runProgramOn(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
   StreamSink conSink(console.out);
   OutputBuffer con(&conSink);
   if (cl.version) {
@@ -343,8 +349,21 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console) {
     for (std::string_view text : kHelp) con.writeLine(text);
     return printed(con, console.err);
   }
-  if (cl.batch) return translateBatch(cl, console);
-  return translateTwoNames(cl, console);
+  if (cl.batch) return translateBatch(cl, console, words);
+  return translateTwoNames(cl, console, words);
+}
+
+/// Reads and parses the word list of --words; empty, or the failure's message.
+std::string readWordList(const std::string& name, general::WordList& words) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return "cannot read word list " + name + ": " + reasonText(EISDIR);
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return "cannot read word list " + name + ": " + reasonText(errno);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return "cannot read word list " + name + ": " + reasonText(errno);
+  const std::string failure = words.parse(text.str());
+  return failure.empty() ? failure : name + ":" + failure;
 }
 
 /// Runs the program on the arguments; throws std::bad_alloc when memory runs out.
@@ -355,10 +374,23 @@ int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams con
     console.err.flush();
     return kExitFailure;
   }
+  // The word list is read before anything is written: a list that cannot be read or a line
+  // that is no rule ends the run at once.
+  general::WordList words;
+  if (!cl.wordsName.empty() && !cl.help && !cl.version) {
+    const std::string failure = readWordList(cl.wordsName, words);
+    if (!failure.empty()) {
+      console.err << "kestravo: " << failure << kMessageEnd;
+      console.err.flush();
+      return kExitFailure;
+    }
+  }
+  const general::WordList* decided = cl.wordsName.empty() ? nullptr : &words;
   // With the translation on standard output, everything else goes to the error stream.
   if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
-    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal});
-  return runProgramOn(cl, console);
+    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal},
+                        decided);
+  return runProgramOn(cl, console, decided);
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ std::string writeOne(OutputFile& file, const std::string& name, Write write) {
 
 }  // namespace
 
-std::string writeReport(const std::string& baseName, const std::vector<ReportedFile>& files, const ReportLimits& limits) {
+std::string writeReport(const std::string& baseName, const std::vector<ReportedFile>& files,
+                        const general::WordList* words, const ReportLimits& limits) {
   for (const ReportedFile& f : files)
     if (f.spool != nullptr && f.spool->failed())
       return "cannot keep the report's findings: " + std::string(std::strerror(f.spool->errorNumber() != 0 ? f.spool->errorNumber() : EIO));
   bool readFailed = false;
-  const Totals totals = countAll(files, readFailed);
+  const Totals totals = countAll(files, words, readFailed);
   if (readFailed) return "cannot read back the report's findings";
   // The report's folder is made when missing, as -o makes its own; where it cannot be, the
   // report cannot be written and says why below.

@@ -15,6 +15,6 @@ std::string reportBaseName(const std::string& name);
 /// Writes NAME.html and NAME.sarif for the files, in their order, each put in place only when
 /// complete. Empty on success, else the failure's message (nothing of the report is left).
 std::string writeReport(const std::string& baseName, const std::vector<ReportedFile>& files,
-                        const ReportLimits& limits = {});
+                        const general::WordList* words = nullptr, const ReportLimits& limits = {});
 
 }  // namespace kestravo

@@ -49,8 +49,14 @@ std::string leftMessage(const Finding& f) {
   return std::string(f.word) + " is not translated; the statement is left as written";
 }
 
-Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
+std::string handledMessage(const Finding& f) {
+  return std::string(f.ruleWord) + " is decided by the word list (its rule on line " + std::to_string(f.ruleLine) + ")";
+}
+
+Totals countAll(const std::vector<ReportedFile>& files, const general::WordList* words, bool& readFailed) {
   Totals t;
+  if (words != nullptr)
+    for (const general::WordRule& rule : words->rules()) t.handledByRule[rule.word] = 0;
   for (const ReportedFile& file : files) {
     FileCounts c;
     std::set<std::string> words;
@@ -74,6 +80,10 @@ Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
         ++c.doubtful;
         ++t.doubtsByKind[f.doubt];
       }
+      if (f.handledByRule()) {
+        ++c.handled;
+        ++t.handledByRule[std::string(f.ruleWord)];
+      }
     }
     if (records == 0 && file.end > file.begin) readFailed = true;
     t.lines += file.lines;
@@ -81,6 +91,7 @@ Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed) {
     t.faults += c.faults;
     t.left += c.left;
     t.doubtful += c.doubtful;
+    t.handled += c.handled;
     t.files.push_back(c);
   }
   return t;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/report_spool.h"
+#include "general/word_list.h"
 #include "io/findings.h"
 
 // What the page and the SARIF log both say of the findings: their messages, their columns and
@@ -38,8 +39,9 @@ struct FileCounts {
   std::int64_t faults = 0;
   std::int64_t left = 0;
   std::int64_t doubtful = 0;
+  std::int64_t handled = 0;  ///< statements that a rule of the word list decided
   std::int64_t flagged = 0;  ///< statements with any finding
-  /// Findings of every kind; a statement may hold two.
+  /// Findings of every kind that needs a hand; a statement may hold two.
   std::int64_t findings() const { return faults + left + doubtful; }
 };
 
@@ -49,6 +51,10 @@ struct Totals {
   std::int64_t faults = 0;
   std::int64_t left = 0;
   std::int64_t doubtful = 0;
+  std::int64_t handled = 0;
+  /// For each rule of the word list (by its word, every rule, those that decided nothing
+  /// too), the statements it decided.
+  std::map<std::string, std::int64_t> handledByRule;
   std::map<int, std::int64_t> faultsByNumber;
   std::map<std::string, WordCount> leftByWord;
   std::map<Doubt, std::int64_t> doubtsByKind;
@@ -56,7 +62,11 @@ struct Totals {
   std::int64_t findings() const { return faults + left + doubtful; }
 };
 
-/// The totals of every file's records; readFailed set when a file's records could not be read.
-Totals countAll(const std::vector<ReportedFile>& files, bool& readFailed);
+/// The totals of every file's records, with every rule of the word list (null: none);
+/// readFailed set when a file's records could not be read.
+Totals countAll(const std::vector<ReportedFile>& files, const general::WordList* words, bool& readFailed);
+
+/// The report's text for a statement that a rule of the word list decided.
+std::string handledMessage(const Finding& f);
 
 }  // namespace kestravo

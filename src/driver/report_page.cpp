@@ -109,6 +109,7 @@ std::string kindsOf(const Finding& f) {
   if (f.errNo != 0) kinds.append("e").append(std::to_string(f.errNo));
   if (f.leftAsWritten()) kinds.append(kinds.empty() ? "w" : " w").append(f.word);
   if (f.doubt != Doubt::kNone) kinds.append(kinds.empty() ? "d" : " d");
+  if (f.handledByRule()) kinds.append(kinds.empty() ? "h" : " h");
   return kinds;
 }
 
@@ -151,6 +152,11 @@ void writeKinds(OutputBuffer& out, const Finding& f) {
   if (f.doubt != Doubt::kNone) {
     out.write("<span class=\"kind doubt\">doubtful: ");
     writeHtmlText(out, doubtMessage(f));
+    out.write("</span>");
+  }
+  if (f.handledByRule()) {
+    out.write("<span class=\"kind muted\">handled by the word list: ");
+    writeHtmlText(out, handledMessage(f));
     out.write("</span>");
   }
 }
@@ -203,7 +209,7 @@ std::vector<Bar> barsOf(const std::vector<ReportedFile>& files, const Totals& t,
   std::map<std::string, size_t> folderIndex;
   for (size_t k = 0; k < files.size(); ++k) {
     const FileCounts& c = t.files[k];
-    if (c.flagged == 0) continue;
+    if (c.findings() == 0) continue;
     if (!byFolder) {
       bars.push_back({files[k].path, c});
       continue;
@@ -279,6 +285,7 @@ void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   writeTotal(out, "fault", t.faults, "faults");
   writeTotal(out, "left", t.left, "left as written");
   writeTotal(out, "doubt", t.doubtful, "doubtful translations");
+  if (!t.handledByRule.empty()) writeTotal(out, "handled", t.handled, "handled by the word list");
   out.write("</div>\n");
   if (t.findings() == 0) out.write("<p>Nothing needs a hand: every statement was translated.</p>\n");
 }
@@ -326,6 +333,23 @@ void writeDoubtGroup(OutputBuffer& out, const Totals& t) {
   for (const auto& [kind, n] : t.doubtsByKind) {
     out.write("<tr><td>");
     writeHtmlText(out, doubtText(kind));
+    out.write("</td>");
+    writeNumberCell(out, n);
+    out.write("</tr>\n");
+  }
+  out.write("</tbody></table></section>\n");
+}
+
+void writeHandledGroup(OutputBuffer& out, const Totals& t) {
+  if (t.handledByRule.empty()) return;
+  out.write("<section><h2>Handled by the word list</h2>\n<p class=\"muted\">First words decided by the word "
+            "list's rules: no faults. A rule that decided nothing may name a word that is spelt otherwise.</p>\n"
+            "<table><thead><tr><th>rule's word</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+  for (const auto& [word, n] : t.handledByRule) {
+    out.write("<tr><td><code>");
+    writeHtmlText(out, word);
+    out.write("</code>");
+    if (n == 0) out.write(" <span class=\"muted\">(decided nothing)</span>");
     out.write("</td>");
     writeNumberCell(out, n);
     out.write("</tr>\n");
@@ -383,6 +407,7 @@ void writeFilter(OutputBuffer& out, const Totals& t) {
     out.write("</option>");
   }
   if (t.doubtful > 0) out.write("<option value=\"d\">doubtful translations</option>");
+  if (t.handled > 0) out.write("<option value=\"h\">handled by the word list</option>");
   out.write("</select></label></p>\n");
 }
 
@@ -418,7 +443,7 @@ std::int64_t writeFileSection(OutputBuffer& out, size_t k, const ReportedFile& f
 }
 
 void writeFlagged(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
-  if (t.findings() == 0) return;
+  if (t.findings() == 0 && t.handled == 0) return;
   writeFilter(out, t);
   size_t shown = 0;
   std::int64_t notShown = 0;
@@ -442,6 +467,7 @@ void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   writeFaultGroup(out, t);
   writeLeftGroup(out, t);
   writeDoubtGroup(out, t);
+  writeHandledGroup(out, t);
   out.write("</div>\n");
   writeFileTable(out, files, t);
   writeFlagged(out, files, t, limits);

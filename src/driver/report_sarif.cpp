@@ -16,7 +16,8 @@ namespace kestravo {
 namespace {
 
 // The rules of the SARIF log: the three error numbers, the doubtful translation, the statement
-// left as written. Each says what it means and what to do.
+// left as written, and (last, only with a word list) the statement that the word list decided.
+// Each says what it means and what to do.
 struct Rule {
   const char* id;
   const char* name;
@@ -52,6 +53,10 @@ constexpr Rule kRules[] = {
      "directive of NEC's tools (TITLE, EXTRN, cpu, assume, include) or a macro's name. The statement stands in the "
      "output as in the source.",
      "Decide what the word becomes in the CALM toolchain: a directive of its own, a comment, or the same macro."},
+    {"word-list", "DecidedByTheWordList", "note", "a statement whose first word the word list decides",
+     "The first word is one that KESTRAVO leaves as written, and a rule of the word list (--words) decided what "
+     "it becomes: the statement kept as written, made a comment line, or given another word. It is no fault.",
+     "Nothing to do, unless the rule itself is to change: the message names its line in the word list."},
 };
 
 int ruleIndex(std::string_view id) {
@@ -76,7 +81,7 @@ void writeRule(OutputBuffer& out, const Rule& rule) {
   out.write("\"}}");
 }
 
-void writeTool(OutputBuffer& out) {
+void writeTool(OutputBuffer& out, bool withWordList) {
   out.write("      \"tool\": {\"driver\": {\"name\": \"KESTRAVO\", \"version\": \"" KESTRAVO_VERSION "\",\n");
   if (std::string_view(KESTRAVO_README_URI).size() > 0) {
     out.write("        \"informationUri\": ");
@@ -85,6 +90,7 @@ void writeTool(OutputBuffer& out) {
   }
   out.write("        \"rules\": [");
   for (size_t k = 0; k < std::size(kRules); ++k) {
+    if (!withWordList && std::string_view(kRules[k].id) == "word-list") continue;
     out.write(k == 0 ? "\n" : ",\n");
     writeRule(out, kRules[k]);
   }
@@ -96,8 +102,12 @@ void writeTool(OutputBuffer& out) {
 void writeResult(OutputBuffer& out, const std::string& uri, const Finding& f) {
   const std::string ruleId = f.errNo != 0                ? std::to_string(f.errNo)
                              : f.doubt != Doubt::kNone   ? std::string("doubtful-operand")
-                                                         : std::string("left-as-written");
-  const std::string message = f.errNo != 0 ? faultMessage(f) : f.doubt != Doubt::kNone ? doubtMessage(f) : leftMessage(f);
+                             : f.leftAsWritten()         ? std::string("left-as-written")
+                                                         : std::string("word-list");
+  const std::string message = f.errNo != 0              ? faultMessage(f)
+                              : f.doubt != Doubt::kNone ? doubtMessage(f)
+                              : f.leftAsWritten()       ? leftMessage(f)
+                                                        : handledMessage(f);
   const int index = ruleIndex(ruleId);
   out.write("        {\"ruleId\": ");
   writeJsonString(out, ruleId);
@@ -131,6 +141,21 @@ void writeProperties(OutputBuffer& out, const std::vector<ReportedFile>& files, 
   out.writeNumber(t.left);
   out.write(", \"doubtfulTranslations\": ");
   out.writeNumber(t.doubtful);
+  if (!t.handledByRule.empty()) {
+    // The word list's rules: how many statements each decided (those that decided none, 0).
+    out.write(", \"handledByWordList\": ");
+    out.writeNumber(t.handled);
+    out.write(", \"wordListRules\": {");
+    bool first = true;
+    for (const auto& [word, n] : t.handledByRule) {
+      out.write(first ? "" : ", ");
+      first = false;
+      writeJsonString(out, word);
+      out.write(": ");
+      out.writeNumber(n);
+    }
+    out.write("}");
+  }
   out.write("}\n");
 }
 
@@ -139,7 +164,7 @@ void writeProperties(OutputBuffer& out, const std::vector<ReportedFile>& files, 
 void writeSarif(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
   out.write("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n");
   out.write("  \"runs\": [\n    {\n");
-  writeTool(out);
+  writeTool(out, !t.handledByRule.empty());
   // Columns count Unicode code points of the line as the snippet holds it.
   out.write("      \"columnKind\": \"unicodeCodePoints\",\n      \"results\": [");
   bool first = true;
