@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "testing/general_pass.h"
+#include "testing/random_source.h"
 #include "testing/translate_text.h"
 
 namespace kestravo {
@@ -208,9 +209,15 @@ std::string checkParallelEqualsSerial(std::string_view input) {
 /// statements too).
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
+  static const general::WordList words = [] {
+    general::WordList list;
+    list.parse(randomWordList());
+    return list;
+  }();
   for (int set = 0; set < 16; ++set) {
     PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
     options.report = (set & 8) == 0;
+    if (set % 3 == 1) options.words = &words;
     const PassOutput reference = translateWithGeneralCore(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
                              (options.located ? " with /L" : "") + (options.report ? "" : " without the report");

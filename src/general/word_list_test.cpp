@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testing/general_pass.h"
+#include "testing/random_source.h"
 #include "testing/statement_cases.h"
 
 namespace kestravo {
@@ -138,6 +141,28 @@ TEST(WordList, WithoutAListNothingChanges) {
   const PassOutput out = translateWithGeneralCore(tabs("|TITLE|'KEYS'\r\n|cpu|75104\r\n$INCLUDE (X)\r\n"), options);
   EXPECT_EQ(out.errors, 3);
   EXPECT_EQ(out.file, expectedLines("|TITLE|'KEYS'\n|     |^ 46\n|cpu|75104\n|   |^ 46\n$INCLUDE (X)\n^ 46"));
+}
+
+// The random sources' word list decides statements of the formed statements (so that the
+// differential and the fuzz property, which use it, see rules at work), the same in both cores.
+TEST(WordList, RandomSourcesMeetTheirRules) {
+  WordList list;
+  ASSERT_EQ(list.parse(randomWordList()), "");
+  std::mt19937 random(7);
+  PassOptions options;
+  options.report = true;
+  options.words = &list;
+  long long decided = 0;
+  for (int k = 0; k < 20; ++k) {
+    std::string input = randomSource(random, 100);
+    for (int n = 0; n < 100; ++n) input += formedStatement(random) + "\r\n";
+    const PassOutput general = translateWithGeneralCore(input, options);
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "");
+    std::string_view bytes = general.findings;
+    Finding f;
+    while (readFinding(bytes, f)) decided += f.handledByRule();
+  }
+  EXPECT_GE(decided, 50) << decided;
 }
 
 }  // namespace

@@ -132,7 +132,12 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
   // The operands as pieces: each operand, and each comma with the blanks around it.
   std::string name, mnemonic;  // name: a definition's name, in front of its word
   std::vector<std::string> operands;
-  switch (random() % 10) {
+  switch (random() % 11) {
+    case 10:
+      // A first word left as written: with a rule of randomWordList or without; a control line.
+      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT"});
+      if (random() % 3) operands = {expression(0), comma(), expression(0)};
+      break;
     case 0:
     case 1:
       mnemonic = pick({"MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"});
@@ -253,6 +258,13 @@ inline std::string statementWithStrayBytes(std::mt19937& random) {
     }
   }
   return s.text;
+}
+
+/// A word list for random sources: a rule of every form for words that they hold as first
+/// words left as written (operator words, names, a control word).
+inline const char* randomWordList() {
+  return "HIGH keep\nLOW comment\nPORT = .PORT\nX = .X expressions\nCY = .CY expressions\nMB keep\n"
+         "LOOP = .LOOP\n$A = .A expressions\n$PC comment\n";
 }
 
 /// A random NEC source that crosses every place where a chunk boundary could go wrong:

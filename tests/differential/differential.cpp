@@ -1,7 +1,7 @@
 // The program's core (the fast core, with the general core behind it) against the general core
 // alone, byte for byte: random sources of every kind through both, under every set of
-// switches, comparing the output file, the console, the line and error counts, the porting
-// report's records and the result of the pass. /E changes only the exit status, which follows
+// switches (a word list in some of them), comparing the output file, the console, the line
+// and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which follows
 // from the error count, so the sets are those of /N, /D and /L, with and without the progress
 // stars (a batch shows none); every fourth source goes through the program's parallel pass
 // too (chunks translated on two threads), against the same reference.
@@ -105,6 +105,11 @@ void countControlLines(const std::string& input, long long& control, long long& 
 
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
+  general::WordList words;
+  if (const std::string failure = words.parse(randomWordList()); !failure.empty()) {
+    std::fprintf(stderr, "the word list: %s\n", failure.c_str());
+    return 1;
+  }
   long long linesPerSet = 0;
   long long sources = 0;
   long long errors = 0;
@@ -125,6 +130,8 @@ int run(long long leastLines, unsigned seed) {
       // The porting report's records are compared too; without them the fast core takes the
       // doubtful statements as well.
       options.report = set % 3 != 0;
+      // A word list in a third of the sets, with the report and without.
+      if (set % 3 == 1 || set == 6) options.words = &words;
       const PassOutput reference = translateWithGeneralCore(input, options);
       const std::int64_t before = fast::linesHandedOn();
       PassOutput core = translateTextWith(input, options);
