@@ -6,6 +6,7 @@
 
 #include "driver/report_page.h"
 #include "driver/report_sarif.h"
+#include "driver/report_words.h"
 #include "io/output_file.h"
 
 namespace kestravo {
@@ -47,13 +48,17 @@ std::string writeReport(const std::string& baseName, const std::vector<ReportedF
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   OutputFile html;
   OutputFile sarif;
+  OutputFile wordList;
   std::string failure = writeOne(html, baseName + ".html", [&](OutputBuffer& out) { writeHtml(out, files, totals, limits); });
   if (failure.empty())
     failure = writeOne(sarif, baseName + ".sarif", [&](OutputBuffer& out) { writeSarif(out, files, totals); });
+  if (failure.empty())
+    failure = writeOne(wordList, baseName + ".words", [&](OutputBuffer& out) { writeWordList(out, totals, words); });
   if (!failure.empty()) return failure;  // the temporaries go with the OutputFiles
-  // Both are complete: put them in place.
+  // All are complete: put them in place.
   if (!html.commit()) return "cannot write report " + baseName + ".html: " + std::strerror(html.errorNumber());
   if (!sarif.commit()) return "cannot write report " + baseName + ".sarif: " + std::strerror(sarif.errorNumber());
+  if (!wordList.commit()) return "cannot write report " + baseName + ".words: " + std::strerror(wordList.errorNumber());
   return {};
 }
 

@@ -57,6 +57,8 @@ struct Totals {
   std::map<std::string, std::int64_t> handledByRule;
   std::map<int, std::int64_t> faultsByNumber;
   std::map<std::string, WordCount> leftByWord;
+  /// The words of control lines ("$INCLUDE (PORTS.INC)"), which are faults, for the word list.
+  std::map<std::string, WordCount> controlWords;
   std::map<Doubt, std::int64_t> doubtsByKind;
   std::vector<FileCounts> files;
   std::int64_t findings() const { return faults + left + doubtful; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "testing/general_pass.h"
@@ -163,6 +166,22 @@ TEST(WordList, RandomSourcesMeetTheirRules) {
     while (readFinding(bytes, f)) decided += f.handledByRule();
   }
   EXPECT_GE(decided, 50) << decided;
+}
+
+// The starting lists that the report writes (NAME.words) read back as word lists: every
+// fixture's, with a list given and without.
+TEST(WordList, TheReportsStartingListsReadBack) {
+  namespace fs = std::filesystem;
+  int lists = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(KESTRAVO_SOURCE_DIR) / "tests" / "fixtures")) {
+    if (entry.path().extension() != ".words") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WordList list;
+    EXPECT_EQ(list.parse(text), "") << entry.path();
+    ++lists;
+  }
+  EXPECT_GE(lists, 3);
 }
 
 }  // namespace
