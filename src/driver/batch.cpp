@@ -371,6 +371,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
   config.progressStars = false;
   config.consoleIsTerminal = false;
   config.words = words;
+  config.headerLines = !cl.noHeader;
   size_t longestName = 0;
   for (const BatchFile& f : files) longestName = std::max(longestName, f.input.size() + f.output.size());
   const size_t consoleCapacity = kFileConsoleCapacity + general::kLineOutputRoom + longestName + 16;

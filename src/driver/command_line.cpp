@@ -141,6 +141,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         return result;
       }
       result.wordsName = value;
+    } else if (arg == "--no-header") {
+      result.noHeader = true;
     } else if (arg == "--keep-ext") {
       result.keepSourceExtension = true;
       extensionGiven = true;

@@ -21,6 +21,7 @@ struct CommandLine {
   int jobs = 0;                                ///< -j N: threads; 0: one for each core
   std::string reportName;                      ///< --report NAME: NAME.html and NAME.sarif
   std::string wordsName;                       ///< --words FILE: the word list
+  bool noHeader = false;                       ///< --no-header: no CALM header lines
   bool batch = false;                          ///< -o DIR: many inputs, one output folder
   std::string outputDir;                       ///< the folder of -o
   std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o

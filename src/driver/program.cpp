@@ -55,6 +55,8 @@ constexpr std::string_view kHelp[] = {
     "  --words FILE  what each first word left as written becomes (keep, comment, another",
     "             word): such statements are no faults; a rule a line, WORD keep,",
     "             WORD comment, WORD = NEW, WORD = NEW expressions",
+    "  --no-header  no CALM header lines: the translation of an include file, to be",
+    "             inserted where they stand already",
     "  --help, /? show this text (also -h)",
     "  --version  show the version",
     "One input and one output name; a name without a \".\" gets the extension .INP (input)",
@@ -237,6 +239,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   st.consoleIsTerminal = console.isTerminal;
   st.locatedReports = cl.locatedReports;
   st.progressStars = !cl.quiet;
+  st.headerLines = !cl.noHeader;
   int status = kExitOk;
   switch (openFiles(*run, cl, status)) {
     case OpenResult::Open:

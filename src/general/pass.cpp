@@ -24,6 +24,7 @@ bool isRelocationAttribute(std::string_view value) {
 }
 
 void writeHeader(TranslatorState& st) {
+  if (!st.headerLines) return;  // an include file's translation, inserted where they stand already
   OutputBuffer& out = *st.outFile;
   out.writeLine("\t.PROC\tUCOM75X");
   out.writeLine(st.size4.empty() ? "\t.PROCSET NODATASIZE" : "\t.PROCSET DATASIZE");

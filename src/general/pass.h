@@ -40,7 +40,7 @@ PassResult translateFile(TranslatorState& st, LineReader& in);
 /// where a CSEG or DSEG may have its address; value as taken, in capitals.
 bool isRelocationAttribute(std::string_view value);
 
-/// Writes the five CALM header lines.
+/// Writes the five CALM header lines (none when st.headerLines is off).
 void writeHeader(TranslatorState& st);
 
 /// Translates the lines of the input, counting on from st.lineCount with the console state in

@@ -81,6 +81,7 @@ struct alignas(128) TranslatorState {
   /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
   std::int64_t statementCount = 0;
   bool echoSource = false;
+  bool headerLines = true;  ///< the five CALM header lines in front of the translation
   bool abortRun = false;
   char ch = 0;
 

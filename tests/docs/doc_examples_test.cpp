@@ -6,6 +6,7 @@
 //   ```console              its console reports
 //   ```console fixture=F    the console of the end-to-end fixture F, byte for byte (CR dropped)
 //   ```make fixture=F       lines that the fixture F's Makefile holds, so the recipe is tested
+//   ```words                a word list (--words), which must read without a fault
 //   ```sh                   commands, not checked
 // and every row of a table headed "| NEC | CALM |": the statement in the first column and the
 // lines (split at <br>) that the program writes for it, runs of blanks and TABs taken as one
@@ -24,6 +25,7 @@
 
 #include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
+#include "general/word_list.h"
 
 #ifndef KESTRAVO_SOURCE_DIR
 #error "KESTRAVO_SOURCE_DIR must name the source folder"
@@ -160,8 +162,13 @@ void checkDocument(const fs::path& doc, int& examples) {
       for (const std::string& l : linesOf(body))
         EXPECT_NE(std::find(recipe.begin(), recipe.end(), l), recipe.end()) << where << ": " << l;
       ++examples;
+    } else if (tag == "words") {
+      general::WordList list;
+      EXPECT_EQ(list.parse(body), "") << where << ": the word list";
+      EXPECT_FALSE(list.rules().empty()) << where;
+      ++examples;
     } else {
-      EXPECT_EQ(tag, "sh") << where << ": a block tagged nec, calm, console, make or sh";
+      EXPECT_EQ(tag, "sh") << where << ": a block tagged nec, calm, console, make, words or sh";
     }
   }
 }
