@@ -263,9 +263,21 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   return {};
 }
 
+/// The extensions of sources: ".asm or .inp", with those of --source-ext.
+std::string sourceExtensionsText(const CommandLine& cl) {
+  std::vector<std::string> all = {".asm", ".inp"};
+  all.insert(all.end(), cl.sourceExtensions.begin(), cl.sourceExtensions.end());
+  std::string text;
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (k > 0) text += k + 1 == all.size() ? " or " : ", ";
+    text += all[k];
+  }
+  return text;
+}
+
 }  // namespace
 
-std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems) {
+std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems, size_t* passedOver) {
   std::vector<std::string> extensions = {".asm", ".inp"};
   for (const std::string& e : cl.sourceExtensions) extensions.push_back(lowerCased(e));
   std::vector<BatchFile> files;
@@ -290,8 +302,11 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
         if (fs::equivalent(entry.path(), cl.outputDir, ignored)) walk.disable_recursion_pending();
         continue;
       }
-      if (entry.is_regular_file(ignored) && isSource(entry.path(), extensions))
+      if (!entry.is_regular_file(ignored)) continue;
+      if (isSource(entry.path(), extensions))
         found.emplace_back(entry.path().lexically_relative(input).generic_string(), entry.path());
+      else if (passedOver != nullptr)
+        ++*passedOver;
     }
     if (ec) {
       problems.push_back("cannot search " + input + ": " + reasonText(ec.value()));
@@ -316,7 +331,8 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     return kExitFailure;
   }
   std::vector<std::string> problems;
-  const std::vector<BatchFile> files = collectBatch(cl, problems);
+  size_t passedOver = 0;
+  const std::vector<BatchFile> files = collectBatch(cl, problems, &passedOver);
 
   // Refused before anything is written: two inputs for one output, an output that is an input
   // (by its name, or as the same file under another name: a link).
@@ -447,6 +463,14 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     for (size_t i = 0; i < files.size(); ++i) threads->waitDone(i);
   }
 
+  if (!cl.quiet && passedOver > 0) {
+    // Once for the run: sources of another extension are easily missed.
+    con.writeNumber(static_cast<long long>(passedOver));
+    con.write(passedOver == 1 ? " file of the folders searched was passed over: its extension is not "
+                              : " files of the folders searched were passed over: their extension is not ");
+    con.write(sourceExtensionsText(cl));
+    con.write(" (--source-ext EXT takes files ending in EXT as sources too)\r\n");
+  }
   if (!cl.quiet) {
     con.write("Files / source lines / errors: ");
     con.writeNumber(order.translated());

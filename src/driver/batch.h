@@ -17,8 +17,10 @@ struct BatchFile {
 
 /// The files that the inputs of -o stand for, in command-line and walk order. Folders are
 /// walked in name order for sources. Problems (a folder without sources, an output twice,
-/// an output that is an input) are added to `problems`, one message each.
-std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems);
+/// an output that is an input) are added to `problems`, one message each; passedOver (when
+/// given) counts the files of searched folders whose extension is no source's.
+std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems,
+                                    size_t* passedOver = nullptr);
 
 /// Translates every input of -o on up to -j threads; the console shows each file's name
 /// line, reports and counts in command-line order, then the totals. Returns the exit status.
