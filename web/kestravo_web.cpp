@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/findings.h"
+#include "general/word_list.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
@@ -32,6 +33,8 @@ struct Translation {
   TextSink findings;
   std::string left;  ///< the statements left as written: "LINE<TAB>WORD" lines
   std::string doubts;  ///< the doubtful translations: "LINE<TAB>COLUMN<TAB>MESSAGE" lines
+  std::string wordsError;  ///< why the word list given is no list: "LINE: what was expected"
+  std::string startingList;  ///< the starting word list, as --report writes it
   std::vector<std::uint32_t> lineStarts;  ///< for each source line, the output line it begins at
   std::int64_t lines = 0;
   std::int64_t errors = 0;
@@ -47,10 +50,15 @@ using kestravo::result;
 extern "C" {
 
 /// Translates `size` bytes at `source` (which must have 64 readable bytes behind them), as
-/// the command line does with /L and, when noSizes is set, /N. Returns the number of lines.
-EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes) {
+/// the command line does with /L, with /N when noSizes is set, and with the word list of
+/// `wordsSize` bytes at `words` (none when 0). Returns the number of lines, or -1 when the
+/// word list is no list (kestravo_words_error says why; nothing is translated).
+EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes, const char* words, int wordsSize) {
   using namespace kestravo;
   result = Translation{};
+  static general::WordList list;
+  result.wordsError = list.parse(std::string_view(words, static_cast<size_t>(wordsSize)));
+  if (!result.wordsError.empty()) return -1;
   OutputBuffer out(&result.output);
   OutputBuffer con(&result.console);
   OutputBuffer findings(&result.findings);
@@ -61,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   st->console = &con;
   st->locatedReports = true;
   st->inputName = "source";
+  st->words = wordsSize > 0 ? &list : nullptr;
   general::writeHeader(*st);
   // One line at a time, each the bytes up to and with its line end: the pass over all of them
   // is the pass over the whole, and after each the output tells where the next line's begins.
@@ -96,7 +105,18 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   findings.flush();
   std::string_view records = result.findings.text;
   Finding f;
+  std::vector<general::WordUse> uses;
+  const auto use = [&uses](std::string word) {
+    for (general::WordUse& u : uses)
+      if (u.word == word) return void(++u.statements);
+    uses.push_back({std::move(word), 1, 1});
+  };
   while (readFinding(records, f)) {
+    if (f.leftAsWritten()) use(std::string(f.word));
+    if (f.cause == Cause::kControlLine) {
+      std::string word = general::controlWord(f.source);
+      if (!word.empty()) use(std::move(word));
+    }
     if (f.leftAsWritten()) {
       result.left += std::to_string(f.line);
       result.left += '\t';
@@ -113,6 +133,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
       result.doubts += '\n';
     }
   }
+  result.startingList = general::startingWordList(wordsSize > 0 ? &list : nullptr, std::move(uses));
   result.lines = st->lineCount;
   result.errors = st->errCount;
   return static_cast<int>(result.lines);
@@ -128,6 +149,10 @@ EMSCRIPTEN_KEEPALIVE const char* kestravo_left() { return result.left.data(); }
 EMSCRIPTEN_KEEPALIVE int kestravo_left_size() { return static_cast<int>(result.left.size()); }
 /// The doubtful translations, a line each: the source line's number, a TAB, the column of the
 /// field that holds the doubt, a TAB, the cause and the expression.
+EMSCRIPTEN_KEEPALIVE const char* kestravo_words_error() { return result.wordsError.c_str(); }
+/// The starting word list: the list given, then a rule that keeps each word left as written.
+EMSCRIPTEN_KEEPALIVE const char* kestravo_starting_list() { return result.startingList.data(); }
+EMSCRIPTEN_KEEPALIVE int kestravo_starting_list_size() { return static_cast<int>(result.startingList.size()); }
 EMSCRIPTEN_KEEPALIVE const char* kestravo_doubts() { return result.doubts.data(); }
 EMSCRIPTEN_KEEPALIVE int kestravo_doubts_size() { return static_cast<int>(result.doubts.size()); }
 /// The output line (0-based) at which source line `line` (1-based) begins; line count + 1

@@ -220,6 +220,24 @@ check(await page.evaluate(() => {
 }), "the list has room for its numbers from 10 on");
 await page.click("#faults li:nth-child(2) a");
 check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a doubtful statement's link marks its result lines");
+// A word list pasted beside the source decides its words: a statement it decides is no
+// fault; the starting list names the words left as written; a list that is no list says why.
+await page.click("#words-pane summary");
+await translated(() => page.fill("#words", "cpu comment # a comment\n"));
+await translated(() => page.fill("#source", "\tcpu\t75104\n\tinclude\tports\n$EJECT\n"));
+check((await page.textContent("#result")).includes(";\tcpu\t75104\r\n"), "the word list makes cpu a comment line");
+const decided = await page.$$eval("#faults a", (links) => links.map((a) => a.textContent));
+check(decided.length === 3 && decided.every((t) => !t.includes("CPU")), `decided words are no faults: ${JSON.stringify(decided)}`);
+const starting = await page.evaluate(() => startingList);
+check(starting.includes("\nCPU comment\n") && starting.includes("\nINCLUDE keep ") && starting.includes("\n$EJECT keep "),
+      `the starting word list: ${JSON.stringify(starting.slice(-200))}`);
+check(!(await page.$eval("#copy-words", (b) => b.disabled)), "the starting word list can be copied");
+await page.fill("#words", "cpu drop\n");
+await page.waitForFunction(() => document.getElementById("notice").textContent.startsWith("The word list is no list"));
+check((await page.textContent("#notice")).includes("line 1: expected \"keep\", \"comment\" or \"= WORD\" behind cpu"),
+      `a word list that is no list: ${await page.textContent("#notice")}`);
+await translated(() => page.fill("#words", ""));
+
 // Dark, and at 200 % zoom (half the width in CSS pixels, twice the pixels for each).
 await page.emulateMedia({ colorScheme: "dark" });
 await page.screenshot({ path: join(buildDir, "kestravo-page-dark.png") });

@@ -5,7 +5,7 @@ target_include_directories(kestravo_web PRIVATE src)
 target_link_options(kestravo_web PRIVATE
   -sSINGLE_FILE=1 -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createKestravo
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=['_malloc','_free','_kestravo_translate','_kestravo_output','_kestravo_output_size','_kestravo_console','_kestravo_console_size','_kestravo_errors','_kestravo_line_start','_kestravo_left','_kestravo_left_size','_kestravo_doubts','_kestravo_doubts_size']"
+  "-sEXPORTED_FUNCTIONS=['_malloc','_free','_kestravo_translate','_kestravo_output','_kestravo_output_size','_kestravo_console','_kestravo_console_size','_kestravo_errors','_kestravo_line_start','_kestravo_left','_kestravo_left_size','_kestravo_doubts','_kestravo_doubts_size','_kestravo_words_error','_kestravo_starting_list','_kestravo_starting_list_size']"
   "-sEXPORTED_RUNTIME_METHODS=['HEAPU8']")
 
 find_program(NODE node REQUIRED)

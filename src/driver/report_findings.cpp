@@ -49,23 +49,6 @@ std::string leftMessage(const Finding& f) {
   return std::string(f.word) + " is not translated; the statement is left as written";
 }
 
-namespace {
-
-/// The word of a control line, "$" and all, in capitals (at most 32 bytes behind the "$"); empty
-/// when none follows the "$".
-std::string controlWord(std::string_view source) {
-  const size_t dollar = source.find_first_not_of(" \t");
-  if (dollar == std::string_view::npos || source[dollar] != '$') return {};
-  std::string word = "$";
-  for (size_t k = dollar + 1; k < source.size() && word.size() <= general::kIdentCapacity; ++k) {
-    if (!general::inClass(source[k], word.size() == 1 ? general::kLetterByte : general::kIdentByte)) break;
-    word += general::upperCased(source[k]);
-  }
-  return word.size() > 1 ? word : std::string();
-}
-
-}  // namespace
-
 std::string handledMessage(const Finding& f) {
   return std::string(f.ruleWord) + " is decided by the word list (its rule on line " + std::to_string(f.ruleLine) + ")";
 }
@@ -94,7 +77,7 @@ Totals countAll(const std::vector<ReportedFile>& files, const general::WordList*
         if (wordsOfFile.insert(word).second) ++t.leftByWord[word].files;
       }
       if (f.cause == Cause::kControlLine) {
-        const std::string word = controlWord(f.source);
+        const std::string word = general::controlWord(f.source);
         if (!word.empty()) {
           ++t.controlWords[word].statements;
           if (wordsOfFile.insert(word).second) ++t.controlWords[word].files;

@@ -138,6 +138,17 @@ std::string keepText(const WordUse& use) {
 
 }  // namespace
 
+std::string controlWord(std::string_view source) {
+  const size_t dollar = source.find_first_not_of(" \t");
+  if (dollar == std::string_view::npos || source[dollar] != '$') return {};
+  std::string word = "$";
+  for (size_t k = dollar + 1; k < source.size() && word.size() <= kLongestWord; ++k) {
+    if (!inClass(source[k], word.size() == 1 ? kLetterByte : kIdentByte)) break;
+    word += upperCased(source[k]);
+  }
+  return word.size() > 1 ? word : std::string();
+}
+
 std::string startingWordList(const WordList* given, std::vector<WordUse> uses) {
   std::string text(kListHead);
   if (given != nullptr && !given->rules().empty()) {

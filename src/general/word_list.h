@@ -46,6 +46,10 @@ class WordList {
   std::vector<size_t> byWord_;  ///< indexes into rules_, in the order of their words
 };
 
+/// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
+/// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
+std::string controlWord(std::string_view source);
+
 /// A first word left as written (or a control word, "$" and all) and how often it stands.
 struct WordUse {
   std::string word;
