@@ -2,13 +2,16 @@
 // file, with a realistic mix of every statement kind: instructions of every row of the
 // mnemonic table with varied operands, labels, equates, segments, DB lists with strings,
 // comments, blank lines, some lower case, CR LF line ends.
-//   kestravo_make_corpus [LINES [FILE [varied|real]]]
+//   kestravo_make_corpus [LINES [FILE [varied|real|mixed]]]
 // "varied" makes the same statements look as hand-written sources do: every letter in a
 // random case, runs of blanks and TABs of varied lengths, a comment on about a third of the
 // lines, and 1 to 2 % faulty statements. "real" writes short lines as people write real
 // sources: about 19 bytes a line, 6 % empty lines, 6 % comment lines, a short comment on a
 // third of the statements, whole statements in small letters on about 29 % of the lines,
 // runs of blanks and TABs of every length between the fields, and a few faulty statements.
+// "mixed" is meant to be as varied as real code: every statement form of the table in
+// proportion, runs of 1 to 24 blanks and TABs between the fields, a third of the lines in
+// small letters, a comment on a third, and about 3 % faults of the kinds people make.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -163,6 +166,53 @@ std::string realLine(std::mt19937& random, long k) {
   return line;
 }
 
+/// A run of blanks and TABs of any length from 1 to 24, as hand-written sources hold them.
+std::string anyRun(std::mt19937& random) {
+  std::string run;
+  for (unsigned n = 1 + random() % (random() % 4 ? 4 : 24); n > 0; --n) run += random() % 3 ? '\t' : ' ';
+  return run;
+}
+
+/// One line of the mixed corpus (no line end): every statement form of the table in
+/// proportion, with labels, definitions and segments, fields apart by runs of every length, a
+/// third of the lines in small letters, comments on a third, and about 3 % faults.
+std::string mixedLine(std::mt19937& random, long k) {
+  static const char* const kMoreFaulty[] = {"\tMOV\tA,#LOW DIGITS", "?W:\tDECS\tA", "\tTITLE\t'KEYS'",
+                                            "\tcpu\t75104", "\tXCH\tA,,@HL", "\tSKT"};
+  const unsigned pick = random() % 1000;
+  std::string line;
+  if (pick < 50) return "";
+  if (pick < 110) return std::string(random() % 2 ? "; " : ";").append("section ").append(std::to_string(k % 101));
+  if (pick < 125) {
+    line = kFaulty[random() % std::size(kFaulty)];
+  } else if (pick < 140) {
+    line = kMoreFaulty[random() % std::size(kMoreFaulty)];
+  } else if (pick < 200) {
+    line.append("L").append(std::to_string(k % 9973)).append(":");
+  } else if (pick < 250) {
+    line.append("C").append(std::to_string(k % 97)).append(anyRun(random)).append(random() % 4 ? "EQU" : "SET");
+    line.append(anyRun(random));
+    if (random() % 2)
+      line.append(std::to_string(random() % 4096)).append("H");
+    else
+      line.append("HIGH TABLE+LOW(X SHL 2)");
+  } else if (pick < 260) {
+    line.append(random() % 2 ? "CODE" : "RAM").append(anyRun(random)).append(random() % 2 ? "CSEG" : "DSEG");
+    line.append(anyRun(random)).append(std::to_string(random() % 256)).append("H");
+  } else {
+    const std::string statement = kStatements[random() % std::size(kStatements)];
+    if (random() % 100 < 15) line.append("NEXT").append(std::to_string(k % 89)).append(":");
+    const size_t operand = statement.find('\t', 1);
+    line.append(anyRun(random)).append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
+    if (operand != std::string::npos) line.append(anyRun(random)).append(statement, operand + 1);
+  }
+  if (random() % 3 == 0)
+    for (char& c : line)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (random() % 3 == 0) line.append(anyRun(random)).append("; a comment");
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,14 +221,15 @@ int main(int argc, char** argv) {
   if (!out) return 1;
   const bool varied = argc > 3 && std::string(argv[3]) == "varied";
   const bool real = argc > 3 && std::string(argv[3]) == "real";
+  const bool mixed = argc > 3 && std::string(argv[3]) == "mixed";
   std::mt19937 random(75);
   std::mt19937 variation(57);
   std::string text;
   std::string line;
   for (long k = 0; k < lines; ++k) {
     const size_t lineStart = text.size();
-    if (real) {
-      text += realLine(random, k);
+    if (real || mixed) {
+      text += real ? realLine(random, k) : mixedLine(random, k);
       text += "\r\n";
       if (text.size() > (1 << 16)) {
         std::fwrite(text.data(), 1, text.size(), out);
