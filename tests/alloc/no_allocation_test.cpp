@@ -34,12 +34,13 @@ class NullBuffer : public std::streambuf {
 };
 
 /// Allocations made by one pass over `lines` copies of a mixed block of statements.
-long long allocationsForPass(int blocks, bool echo, bool report = false) {
+long long allocationsForPass(int blocks, bool echo, bool report = false, const general::WordList* words = nullptr) {
   std::string input;
   const char* block =
       "START:\tMOV\tA,@HL+\t; step\r\n\tDB\t1,'AB',2 ; data\r\nX EQU HIGH TABLE + LOW 0FFH\r\n"
       "CODE CSEG 100H\r\n\tMOV\tA\r\n\tSET1\tCY\r\n\tBR\t!LOOP\r\n\tSEL\tMB3\r\n\tMOVT\tXA,@PCDE\r\n"
-      "\tEND\t'\r\n\tDB\t'IT''S'\r\n\tinclude\tports\r\n\tBR\t$\r\n\tMOV\tA,#1`\r\n";
+      "\tEND\t'\r\n\tDB\t'IT''S'\r\n\tinclude\tports\r\n\tBR\t$\r\n\tMOV\tA,#1`\r\n"
+      "\tTITLE\t'KEYS'\r\n\tcpu\t75104\r\n$INCLUDE (PORTS.INC)\r\n\tEXTRN\tA,LOW B\r\n";
   for (int k = 0; k < blocks; ++k) input += block;
   MemorySource in(input);
   NullBuffer sink;
@@ -51,6 +52,7 @@ long long allocationsForPass(int blocks, bool echo, bool report = false) {
   auto findings = std::make_unique<OutputBuffer>(&out);
   auto st = std::make_unique<general::TranslatorState>();
   if (report) st->findings = findings.get();  // the porting report's records
+  st->words = words;
   st->outFile = file.get();
   st->console = console.get();
   st->setDataSizes(true);
@@ -70,6 +72,10 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
   }
   // With the porting report's records: faults, words left as written, doubtful operands.
   EXPECT_EQ(allocationsForPass(20000, false, true), 0);
+  // With a word list deciding words of every form of rule, with the report and without.
+  general::WordList words;
+  ASSERT_EQ(words.parse("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n"), "");
+  for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words), 0);
 }
 
 }  // namespace
