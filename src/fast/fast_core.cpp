@@ -888,12 +888,8 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
         if (op.n == 0) {
           w.doubt = true;
         } else if (op.t[0] == '$' || op.t[0] == '!') {
-          if (Reporting && op.t[0] == '$') {
-            // The short-branch prefix, in front of an operator or nothing: NEC's location
-            // counter may be meant.
-            const char next = op.n >= 2 ? op.t[1] : '\r';
-            if (next == '\r' || next == '+' || next == '-' || next == '*' || next == '/') w.doubt = true;
-          }
+          if (Reporting && general::mayMeanLocationCounter(std::string_view(op.t, static_cast<size_t>(op.n))))
+            w.doubt = true;
           o = walk<Reporting>(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : row->cond), w);
         } else if (op.key() == keyOf("PCDE")) {
           o = put(o, Calm("[PCmsb]+{DE}"));

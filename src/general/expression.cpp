@@ -223,6 +223,12 @@ void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column) {
 
 void noteMissingExpression() { noteDoubt(kestravo::Doubt::kEmpty, {}); }
 
+bool mayMeanLocationCounter(std::string_view target) {
+  if (target.empty() || target[0] != '$') return false;
+  const char next = target.size() >= 2 ? target[1] : '\r';
+  return next == '\r' || next == '+' || next == '-' || next == '*' || next == '/';
+}
+
 bool endsInOperator(std::string_view t) {
   if (t.empty()) return false;
   const size_t n = t.size();

@@ -35,6 +35,10 @@ void noteMissingExpression();
 /// source column of its field (0: the operand taken last).
 void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column = 0);
 
+/// True when a branch target, as taken, begins with the short-branch prefix "$" and nothing
+/// or an operator follows it ("$", "$+2"): NEC's location counter may be meant.
+bool mayMeanLocationCounter(std::string_view target);
+
 /// True when the expression, as taken, ends in an operator (+ - * / or an operator word, or
 /// an opening parenthesis): an operand is missing behind it.
 bool endsInOperator(std::string_view text);

@@ -10,13 +10,7 @@ void rewriteTransferTarget(TranslatorState& st, std::string_view targetPrefix) {
   Text& target = st.operand;
   if (target.empty()) noteMissingExpression();
   if (!target.empty()) {
-    if (target.at(1) == '$') {
-      // The short-branch prefix; in front of an operator or nothing, NEC's location counter
-      // may be meant.
-      const char next = target.length() >= 2 ? target.at(2) : '\r';
-      if (next == '\r' || next == '+' || next == '-' || next == '*' || next == '/')
-        noteDoubt(kestravo::Doubt::kShortBranchPrefix, target.view());
-    }
+    if (mayMeanLocationCounter(target.view())) noteDoubt(kestravo::Doubt::kShortBranchPrefix, target.view());
     if (target.at(1) == '$' || target.at(1) == '!') {
       // The $ or ! gives way to the lead, and the expression behind it is rewritten.
       const std::string_view lead = target.at(1) == '$' ? std::string_view("R5^") : targetPrefix;
