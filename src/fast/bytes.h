@@ -1,0 +1,116 @@
+#pragma once
+
+// The fast core's byte level: the classes of bytes that its scans look for, the CALM texts it
+// writes, and the fixed-width copies that write them.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "general/short_string.h"
+
+namespace kestravo::fast {
+
+enum : unsigned char {
+  kBlank = 1,    ///< space, TAB
+  kEnd = 2,      ///< CR, LF: the line's end (no line holds one)
+  kSemi = 4,     ///< ";"
+  kIdent = 8,    ///< letters, digits, "?", "_"
+  kLetter = 16,  ///< A to Z, a to z
+  kStop = 32,    ///< what may end an operand: "," ";" quote, blanks, the end
+};
+
+/// What a byte starts in an expression.
+enum Step : unsigned char { kPass, kDigit, kQuote, kDollar, kCapital, kStray, kPoint };
+
+struct Tables {
+  unsigned char cls[256] = {};
+  char upper[256] = {};  ///< a to z upper-cased, a TAB made a space: an operand byte as taken
+  unsigned char step[256] = {};
+  unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
+  constexpr Tables() {
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    upper[static_cast<unsigned char>('\t')] = ' ';
+    cls[' '] = cls['\t'] = kBlank | kStop;
+    cls['\r'] = cls['\n'] = kEnd | kStop;
+    cls[';'] = kSemi | kStop;
+    cls[','] = cls['\''] = kStop;
+    for (int c = 'A'; c <= 'Z'; ++c) cls[c] = cls[c + 32] = kIdent | kLetter;
+    for (int c = '0'; c <= '9'; ++c) cls[c] = kIdent;
+    cls['?'] = cls['_'] = kIdent;
+    for (int c = 0; c < 256; ++c) step[c] = kStray;
+    for (unsigned char c : {'?', '_', '+', '-', '*', '/', '(', ')', ' ', '\t'}) step[c] = kPass;
+    step['.'] = kPoint;
+    for (int c = 'a'; c <= 'z'; ++c) step[c] = kPass;
+    for (int c = '0'; c <= '9'; ++c) step[c] = kDigit;
+    step['\''] = kQuote;
+    step['$'] = kDollar;
+    for (int c = 'A'; c <= 'Z'; ++c) step[c] = kCapital;
+    for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
+    for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
+  }
+};
+inline constexpr Tables kT;
+
+inline unsigned char cls(char c) { return kT.cls[static_cast<unsigned char>(c)]; }
+inline bool isBlank(char c) { return cls(c) & kBlank; }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
+using general::upperCased;
+
+/// A CALM text of at most 16 bytes, stored in 16 so that it is written by one copy of all 16.
+struct Calm {
+  char bytes[16] = {};
+  int length = 0;
+  constexpr Calm() = default;
+  template <size_t N>
+  constexpr Calm(const char (&text)[N]) : length(static_cast<int>(N - 1)) {  // NOLINT: from literals
+    static_assert(N <= 17);
+    for (size_t k = 0; k + 1 < N; ++k) bytes[k] = text[k];
+  }
+};
+
+/// Writes the text, and up to 15 bytes behind it; returns its end.
+inline char* put(char* o, const Calm& text) {
+  std::memcpy(o, text.bytes, 16);
+  return o + text.length;
+}
+inline char* put(char* o, char c) {
+  *o = c;
+  return o + 1;
+}
+/// Copies n bytes 32 at a time: up to 31 bytes behind them are read and written as well.
+inline char* copy(char* o, const char* from, int n) {
+  int k = 0;
+  do {
+    std::memcpy(o + k, from + k, 32);
+    k += 32;
+  } while (k < n);
+  return o + n;
+}
+
+/// The first n (1 to 8) of the 8 readable bytes at p as a number, the first byte highest.
+inline std::uint64_t firstBytes(const char* p, int n) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word >> (64 - 8 * n);
+}
+
+/// A word of up to 8 bytes as a key, its first byte highest.
+constexpr std::uint64_t keyOf(std::string_view word) {
+  std::uint64_t k = 0;
+  for (char c : word) k = k << 8 | static_cast<unsigned char>(c);
+  return k;
+}
+
+/// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
+inline std::uint64_t wordKeyAt(const char* p, int length) {
+  const std::uint64_t word = firstBytes(p, length);
+  // Of the name bytes, only a to z have both 0x40 and 0x20 set: 0x20 is taken from those.
+  return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
+}
+
+}  // namespace kestravo::fast

@@ -1,0 +1,505 @@
+#include "fast/statements.h"
+
+#include "fast/rows.h"
+#include "general/expression.h"
+#include "general/pass.h"
+
+namespace kestravo::fast {
+
+namespace {
+
+
+/// Operand classes by key.
+bool isPair(const Operand& op) {
+  if (op.n == 3 ? op.t[2] != '\'' : op.n != 2) return false;
+  const std::uint64_t pair = keyOf(std::string_view(op.t, 2));
+  return pair == keyOf("XA") || pair == keyOf("HL") || pair == keyOf("DE") || pair == keyOf("BC");
+}
+bool isRegister(const Operand& op) {
+  if (op.n != 1) return false;
+  switch (op.t[0]) {
+    case 'A': case 'X': case 'H': case 'L': case 'D': case 'E': case 'B': case 'C':
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// Writes a data operand (register, pair, memory, immediate, address) at o, setting size.
+template <bool Reporting>
+char* dataOperand(Work& w, const Operand& op, char* o, const Calm*& size) {
+  if (isPair(op)) {
+    size = &w.size8;
+    return copy(o, op.t, op.n);
+  }
+  if (isRegister(op)) {
+    size = &w.size4;
+    return copy(o, op.t, op.n);
+  }
+  const std::uint64_t key = op.key();
+  if (key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
+  if (key == keyOf("@DE")) return put(o, Calm("{DE}"));
+  if (key == keyOf("@DL")) return put(o, Calm("{DL}"));
+  if (op.n >= 2 && op.t[0] == '#') {
+    *o++ = '#';
+    return walk<Reporting>(op.t + 1, op.n - 1, o, w);
+  }
+  return walk<Reporting>(op.t, op.n, put(o, Calm("[MBS]+")), w);
+}
+
+/// Writes a bit operand at o (address.bit, address.@L, @H+address.bit); a carry CY as C when
+/// carry is set.
+template <bool Reporting>
+char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
+  char* t = op.t;
+  int n = op.n;
+  if (n >= 3 && t[n - 3] == '.' && t[n - 2] == '@' && t[n - 1] == 'L') {
+    const char* first = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
+    while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
+      first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
+    if (first == t + n - 3) {
+      o = walk<Reporting>(t, n - 3, o, w, true);
+      return o == nullptr ? nullptr : put(o, Calm(":L"));
+    }
+  }
+  Calm prefix = bankPrefix ? Calm("[MBS]+") : Calm();
+  if (n >= 3 && t[0] == '@' && t[1] == 'H' && t[2] == '+') {
+    t += 3;
+    n -= 3;
+    prefix = Calm("[MBS]+{H}*16+");
+  }
+  const char* point = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
+  if (point == nullptr) return copy(o, t, n);
+  const int at = static_cast<int>(point - t);
+  o = walk<Reporting>(t, at, put(o, prefix), w, true);
+  if (o == nullptr) return nullptr;
+  return walk<Reporting>(t + at + 1, n - at - 1, put(o, Calm(":#")), w, true);
+}
+
+bool isCarry(const Operand& op) { return op.n == 2 && op.t[0] == 'C' && op.t[1] == 'Y'; }
+
+/// A bit logic operand: CY becomes C.
+template <bool Reporting>
+char* bitLogicOperand(Work& w, Operand& op, char* o) {
+  if (isCarry(op)) return put(o, 'C');
+  return bitOperand<Reporting>(w, op, false, o);
+}
+
+/// The operands of a statement whose mnemonic is renamed by what they are: taken and written
+/// into w.converted first, then written behind the new mnemonic.
+struct Pending {
+  const char* text[2] = {};
+  int length[2] = {};
+
+  /// One operand, written from `from` up to `end`.
+  static Pending one(const char* from, const char* end) {
+    return {{from, nullptr}, {static_cast<int>(end - from), 0}};
+  }
+  /// Two operands, in the order written, parted by a comma.
+  static Pending two(const char* from1, const char* end1, const char* from2, const char* end2) {
+    return {{from1, from2}, {static_cast<int>(end1 - from1), static_cast<int>(end2 - from2)}};
+  }
+};
+
+/// A statement behind its first word: where its fields lie, and what its form has written or
+/// leaves to write behind the mnemonic.
+struct Statement {
+  const Line& L;
+  Work& w;
+  const Row& row;
+  int mnemonicStart;
+  int mnemonicEnd;  ///< up to here the line is written; the form may move it
+  int q;            ///< where the operands start
+  int end;          ///< the end of the operand field: only a comment may follow
+  int rest = -1;    ///< where the rest of the line, written as it stands, begins: end unless set
+  const Calm* size;
+  Calm skip, cond;
+  Pending pending;
+};
+
+/// MOV, XCH, ADDS, ... SKE: two data operands, whose kinds decide the size.
+template <bool Reporting>
+char* twoOperands(Statement& s, char* o) {
+  Work& w = s.w;
+  char* const c0 = w.converted[0];
+  char* const c1 = w.converted[1];
+  const int firstEnd = take(s.L, s.q, w.first, true);
+  char* x = dataOperand<Reporting>(w, w.first, c0, s.size);
+  if (x == nullptr) return nullptr;
+  const int second = commaAt(s.L, firstEnd);
+  if (second < 0) return nullptr;
+  s.end = take(s.L, second, w.second, true);
+  char* y;
+  const std::uint64_t secondKey = w.second.key();
+  if (s.row.autoStep && secondKey == keyOf("@HL+")) {
+    s.skip = Calm("SKIP");
+    s.cond = Calm(",LEQ0");
+    y = put(c1, Calm("[MBS]+{HL+}"));
+  } else if (s.row.autoStep && secondKey == keyOf("@HL-")) {
+    s.skip = Calm("SKIP");
+    s.cond = Calm(",LEQ15");
+    y = put(c1, Calm("[MBS]+{HL-}"));
+  } else {
+    y = dataOperand<Reporting>(w, w.second, c1, s.size);
+    if (y == nullptr) return nullptr;
+  }
+  o = put(put(put(put(o, s.row.name), s.skip), *s.size), s.cond);
+  if (s.row.exchange)
+    s.pending = Pending::two(c0, x, c1, y);
+  else
+    s.pending = Pending::two(c1, y, c0, x);
+  return o;
+}
+
+/// IN, OUT: a port gets its bank in front.
+char* inOut(Statement& s, char* o) {
+  Work& w = s.w;
+  char* const c0 = w.converted[0];
+  char* const c1 = w.converted[1];
+  const int firstEnd = take(s.L, s.q, w.first, true);
+  const int second = commaAt(s.L, firstEnd);
+  if (second < 0) return nullptr;
+  s.end = take(s.L, second, w.second, true);
+  if (w.first.key() == keyOf("XA") || w.second.key() == keyOf("XA")) s.size = &w.size8;
+  char* y = c1;
+  if (w.second.n >= 4 && std::memcmp(w.second.t, "PORT", 4) == 0) y = put(y, Calm("[MBS]+O_"));
+  y = copy(y, w.second.t, w.second.n);
+  char* x = c0;
+  if (w.first.n >= 4 && std::memcmp(w.first.t, "PORT", 4) == 0) x = put(x, Calm("[MBS]+O_"));
+  x = copy(x, w.first.t, w.first.n);
+  o = put(put(o, s.row.name), *s.size);
+  s.pending = Pending::two(c1, y, c0, x);
+  return o;
+}
+
+/// INCS, DECS: a register, a pair or memory.
+template <bool Reporting>
+char* count(Statement& s, char* o) {
+  Work& w = s.w;
+  s.end = take(s.L, s.q, w.first, true);
+  char* x = w.converted[0];
+  if (isPair(w.first)) {
+    s.size = &w.size8;
+    s.cond = s.row.other;
+    x = copy(x, w.first.t, w.first.n);
+  } else if (isRegister(w.first)) {
+    x = copy(x, w.first.t, w.first.n);
+  } else if (w.first.key() == keyOf("@HL")) {
+    x = put(x, Calm("[MBS]+{HL}"));
+  } else {
+    x = walk<Reporting>(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
+    if (x == nullptr) return nullptr;
+  }
+  o = put(put(put(o, s.row.name), *s.size), s.cond);
+  s.pending = Pending::one(w.converted[0], x);
+  return o;
+}
+
+/// AND1, OR1, XOR1, MOV1: two bit operands.
+template <bool Reporting>
+char* bitLogic(Statement& s, char* o) {
+  Work& w = s.w;
+  const int firstEnd = take(s.L, s.q, w.first, true);
+  char* x = bitLogicOperand<Reporting>(w, w.first, w.converted[0]);
+  if (x == nullptr) return nullptr;
+  const int second = commaAt(s.L, firstEnd);
+  if (second < 0) return nullptr;
+  s.end = take(s.L, second, w.second, true);
+  char* y = bitLogicOperand<Reporting>(w, w.second, w.converted[1]);
+  if (y == nullptr) return nullptr;
+  o = put(put(o, s.row.name), w.size1);
+  s.pending = Pending::two(w.converted[1], y, w.converted[0], x);
+  return o;
+}
+
+/// SKT, SKF, SKTCLR, SET1, CLR1: a bit, or the carry.
+template <bool Reporting>
+char* bitTest(Statement& s, char* o) {
+  Work& w = s.w;
+  s.end = take(s.L, s.q, w.first, true);
+  if (isCarry(w.first)) {
+    // The carry has mnemonics of its own and no operand; the blanks in front stay.
+    if (s.row.nec == "SKT") return put(o, Calm("SKIP,CS"));
+    return put(put(o, s.row.name), 'C');
+  }
+  char* x = bitOperand<Reporting>(w, w.first, true, w.converted[0]);
+  if (x == nullptr) return nullptr;
+  o = put(put(put(o, s.row.name), w.size4), s.cond);
+  s.pending = Pending::one(w.converted[0], x);
+  return o;
+}
+
+/// The one operand of a branch or call.
+template <bool Reporting>
+char* transferTarget(Statement& s, char* o) {
+  const Operand& op = s.w.first;
+  if (op.n == 0) {
+    s.w.doubt = true;
+    return o;
+  }
+  if (op.t[0] == '$' || op.t[0] == '!') {
+    if (Reporting && general::mayMeanLocationCounter(std::string_view(op.t, static_cast<size_t>(op.n))))
+      s.w.doubt = true;
+    return walk<Reporting>(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : s.row.cond), s.w);
+  }
+  if (op.key() == keyOf("PCDE")) return put(o, Calm("[PCmsb]+{DE}"));
+  if (op.key() == keyOf("PCXA")) return put(o, Calm("[PCmsb]+{XA}"));
+  return walk<Reporting>(op.t, op.n, o, s.w);
+}
+
+/// Branches and calls, EI and DI, GETI, DS and ORG: one expression, behind the mnemonic.
+template <bool Reporting>
+char* oneExpression(Statement& s, char* o) {
+  const Operand& op = s.w.first;
+  s.end = take(s.L, s.q, s.w.first, true);
+  o = s.row.name.length > 0 ? put(o, s.row.name) : copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
+  o = copy(o, s.L.b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  if (s.row.form == Form::kTransfer) {
+    o = transferTarget<Reporting>(s, o);
+  } else if (s.row.form == Form::kImmediate) {
+    if (op.n > 0) o = walk<Reporting>(op.t, op.n, put(o, '#'), s.w);
+  } else {
+    o = walk<Reporting>(op.t, op.n, o, s.w);
+  }
+  s.mnemonicEnd = s.q;  // written
+  return o;
+}
+
+/// MOVT: a register pair and the table's address.
+char* tableRead(Statement& s, char* o) {
+  Work& w = s.w;
+  const int firstEnd = take(s.L, s.q, w.first, true);
+  const int second = commaAt(s.L, firstEnd);
+  if (second < 0) return nullptr;
+  s.end = take(s.L, second, w.second, true);
+  char* y = w.converted[1];
+  const std::uint64_t secondKey = w.second.key();
+  if (secondKey == keyOf("@PCDE"))
+    y = put(y, Calm("[PCmsb]+{DE}"));
+  else if (secondKey == keyOf("@PCXA"))
+    y = put(y, Calm("[PCmsb]+{XA}"));
+  else
+    y = copy(y, w.second.t, w.second.n);
+  char* x = copy(w.converted[0], w.first.t, w.first.n);
+  o = put(put(o, s.row.name), w.size8);
+  s.pending = Pending::two(w.converted[1], y, w.converted[0], x);
+  return o;
+}
+
+/// SEL: a memory or register bank.
+char* bank(Statement& s, char* o) {
+  Work& w = s.w;
+  s.end = take(s.L, s.q, w.first, true);
+  const Operand& op = w.first;
+  char* x = put(w.converted[0], '#');
+  const Calm* suffix = nullptr;
+  if (op.n >= 3 && op.t[1] == 'B' && (op.t[0] == 'M' || op.t[0] == 'R')) {
+    x = put(copy(x, op.t + 2, op.n - 2), ',');
+    x = put(x, op.t[0] == 'M' ? Calm("MBS") : Calm("RBS"));
+    suffix = op.t[0] == 'M' ? &w.size4 : &w.size2;
+  } else {
+    x = copy(put(put(x, '?'), ','), op.t, op.n);
+    w.doubt = true;  // no bank number
+  }
+  o = put(o, s.row.name);
+  if (suffix != nullptr) o = put(o, *suffix);
+  s.pending = Pending::one(w.converted[0], x);
+  return o;
+}
+
+/// END, PUBLIC: renamed; the rest up to the comment stays, over character constants (an open
+/// one is a fault).
+char* toEnd(Statement& s, char* o) {
+  const char* const b = s.L.b;
+  int p = s.q;
+  while (!(cls(b[p]) & (kEnd | kSemi))) {
+    if (b[p] == '\'') {
+      if (cls(b[p + 1]) & kEnd) return nullptr;
+      p += 2;
+      if (b[p] == '\'') ++p;
+    } else {
+      ++p;
+    }
+  }
+  s.rest = s.mnemonicEnd;
+  s.mnemonicEnd = s.q = 0;
+  s.end = p;
+  return put(o, s.row.name);
+}
+
+/// DB: expression items, each rewritten with the blanks behind it; a string goes to the
+/// general core, which writes lines of its own for it.
+template <bool Reporting>
+char* dataList(Statement& s, char* o) {
+  const char* const b = s.L.b;
+  o = put(o, s.row.name);
+  o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  int p = s.q;
+  for (;;) {
+    if (b[p] == '\'') return nullptr;
+    const int itemEnd = take(s.L, p, s.w.first, false);
+    for (int k = p; k < itemEnd; ++k)
+      if (b[k] == '\'') return nullptr;
+    o = walk<Reporting>(s.w.first.t, s.w.first.n, o, s.w);
+    if (o == nullptr) return nullptr;
+    if (b[itemEnd] != ',') {
+      s.end = itemEnd;
+      break;
+    }
+    p = skipBlanks(s.L, itemEnd + 1);
+    o = copy(put(o, ','), b + itemEnd + 1, p - itemEnd - 1);
+  }
+  s.mnemonicEnd = s.q;
+  return o;
+}
+
+/// BASE: a radix word, or a name.
+char* base(Statement& s, char* o) {
+  const char* const b = s.L.b;
+  const int q = s.q;
+  const bool word = cls(b[q]) & kLetter;
+  const int p = word ? identEnd(s.L, q) : q;
+  s.end = p;
+  o = put(o, s.row.name);
+  o = copy(o, b + s.mnemonicEnd, q - s.mnemonicEnd);
+  s.mnemonicEnd = q;
+  if (!word) return o;
+  const std::uint64_t key = p - q == 3 ? wordKeyAt(b + q, 3) : 0;
+  if (key == keyOf("BIN")) return put(o, Calm("10'2"));
+  if (key == keyOf("OCT")) return put(o, Calm("10'8"));
+  if (key == keyOf("DEC")) return put(o, Calm("10'10"));
+  if (key == keyOf("HEX")) return put(o, Calm("10'16"));
+  for (int k = q; k < p && k < q + 32; ++k) *o++ = upperCased(b[k]);  // a name keeps 32 letters
+  return o;
+}
+
+/// Writes the form of the statement's row at o (the line up to its mnemonic is written).
+template <bool Reporting>
+char* writeForm(Statement& s, char* o) {
+  switch (s.row.form) {
+    case Form::kTwo: return twoOperands<Reporting>(s, o);
+    case Form::kInOut: return inOut(s, o);
+    case Form::kCount: return count<Reporting>(s, o);
+    case Form::kBitLogic: return bitLogic<Reporting>(s, o);
+    case Form::kBitTest: return bitTest<Reporting>(s, o);
+    case Form::kTransfer:
+    case Form::kImmediate:
+    case Form::kTable:
+    case Form::kSingle: return oneExpression<Reporting>(s, o);
+    case Form::kTableRead: return tableRead(s, o);
+    case Form::kBank: return bank(s, o);
+    case Form::kKeep:
+      s.end = take(s.L, s.q, s.w.first, true);
+      s.rest = s.mnemonicEnd;
+      s.mnemonicEnd = s.q = 0;
+      return put(put(o, s.row.name), s.row.size == 8 ? s.w.size8 : s.w.size4);
+    case Form::kDrop:
+      s.end = take(s.L, s.q, s.w.first, true);
+      return put(o, s.row.name);
+    case Form::kBare:
+      if (s.row.name.length > 0) return put(o, s.row.name);
+      return copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
+    case Form::kToEnd: return toEnd(s, o);
+    case Form::kData: return dataList<Reporting>(s, o);
+    case Form::kBase: return base(s, o);
+  }
+  return nullptr;
+}
+
+/// A definition (EQU, SET) or a segment's start (CSEG, DSEG, with a .LOC line for its address),
+/// the name at 0..e, the word at q..f.
+template <bool Reporting>
+char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o, Work& w) {
+  const char* const b = L.b;
+  const bool segment = word == keyOf("CSEG") || word == keyOf("DSEG");
+  if (segment) {
+    o = copy(o, b, e);
+    o = put(o, ':');
+    o = copy(o, b + e, q - e);
+    o = put(o, word == keyOf("CSEG") ? Calm(".APC 0 ; CSEG") : Calm(".APC 1 ; DSEG"));
+  } else {
+    o = copy(o, b, q);
+    o = put(o, word == keyOf("SET") ? Calm("==") : Calm("="));
+  }
+  const int valueStart = skipBlanks(L, f);
+  o = copy(o, b + f, valueStart - f);
+  const int valueEnd = take(L, valueStart, w.first, false);
+  if (!statementEndsAt(L, valueEnd)) return nullptr;
+  char* value = o;
+  if (Reporting && segment && general::isRelocationAttribute(std::string_view(w.first.t, static_cast<size_t>(w.first.n))))
+    w.doubt = true;
+  if (!segment || w.first.n > 0) {
+    o = walk<Reporting>(w.first.t, w.first.n, o, w);
+    if (o == nullptr) return nullptr;
+  }
+  const int valueLength = static_cast<int>(o - value);
+  o = copy(o, b + valueEnd, L.n - valueEnd);
+  o = put(put(o, '\r'), '\n');
+  if (segment && w.first.n > 0) {
+    o = put(o, Calm("\t.LOC\t"));
+    std::memmove(o, value, static_cast<size_t>(valueLength));
+    o = put(put(o + valueLength, '\r'), '\n');
+  }
+  if (Reporting && w.doubt) return nullptr;
+  return o;
+}
+
+/// The line as it stands, with its end.
+char* asItStands(const Line& L, char* o) { return put(put(copy(o, L.b, L.n), '\r'), '\n'); }
+
+}  // namespace
+
+template <bool Reporting>
+char* translateLine(const Line& L, int i, char* o, Work& w) {
+  const char* const b = L.b;
+  w.statement = false;
+  w.doubt = false;
+  const unsigned char first = cls(b[i]);
+  if (first & (kEnd | kSemi)) return asItStands(L, o);  // empty, blank or a comment
+  w.statement = true;
+  if (!(first & kLetter)) return nullptr;  // a fault
+  const int e = identEnd(L, i + 1);
+  int mnemonicStart = i;
+  int mnemonicEnd = e;
+  int q;  // where the operands start
+  if (b[e] == ':') {
+    q = skipBlanks(L, e + 1);
+    if (!(cls(b[q]) & kLetter)) {
+      if (!(cls(b[q]) & (kEnd | kSemi))) return nullptr;
+      return asItStands(L, o);  // a label alone
+    }
+    mnemonicStart = q;
+    mnemonicEnd = identEnd(L, q + 1);
+    q = skipBlanks(L, mnemonicEnd);
+  } else {
+    q = skipBlanks(L, e);
+    // A second word EQU, SET, CSEG or DSEG: a definition or a segment start.
+    const int f = identEnd(L, q);
+    const std::uint64_t second = f - q == 3 || f - q == 4 ? wordKeyAt(b + q, f - q) : 0;
+    if (second == keyOf("EQU") || second == keyOf("SET") || second == keyOf("CSEG") || second == keyOf("DSEG"))
+      return definition<Reporting>(L, e, q, f, second, o, w);
+  }
+  // The mnemonic: one probe on its key.
+  if (mnemonicEnd - mnemonicStart > 6) return nullptr;
+  const Row* row = findRow(wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart));
+  if (row == nullptr) return nullptr;  // left as written
+  o = copy(o, b, mnemonicStart);
+  // What replaces the mnemonic, then the blanks behind it, then the operand field up to `end`.
+  Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4, Calm(), row->cond, Pending()};
+  o = writeForm<Reporting>(s, o);
+  if (o == nullptr || !statementEndsAt(L, s.end)) return nullptr;
+  if (Reporting && w.doubt) return nullptr;
+  o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  if (s.pending.text[0] != nullptr) {
+    o = copy(o, s.pending.text[0], s.pending.length[0]);
+    if (s.pending.text[1] != nullptr) o = copy(put(o, ','), s.pending.text[1], s.pending.length[1]);
+  }
+  const int rest = s.rest < 0 ? s.end : s.rest;
+  o = copy(o, b + rest, L.n - rest);
+  return put(put(o, '\r'), '\n');
+}
+
+template char* translateLine<false>(const Line&, int, char*, Work&);
+template char* translateLine<true>(const Line&, int, char*, Work&);
+
+}  // namespace kestravo::fast
