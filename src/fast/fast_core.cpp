@@ -1,12 +1,22 @@
 #include "fast/fast_core.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "fast/block_maps.h"
 #include "fast/statements.h"
+
+// The pass: the reader's block classified a stretch at a time (stage one), its lines found by
+// bit scans and translated where they lie (stage two), and the room in the outputs, the
+// counts and the failures looked after in the few lines that need it (a careful line): when
+// the output's room runs low, a progress star is due, the general core has written, or with
+// /D. Everything else is one compare a line.
 
 namespace kestravo::fast {
 
 namespace {
+
+using general::PassResult;
 
 Calm sizeText(const general::Ident& size) {
   Calm text;
@@ -17,10 +27,137 @@ Calm sizeText(const general::Ident& size) {
 
 thread_local std::int64_t handedOn = 0;
 
+/// What a pass keeps between lines.
+struct Pass {
+  general::TranslatorState& st;
+  LineReader& in;
+  size_t consoleRoom;
+  Work w;
+  general::ExpressionNote note;
+  BlockMaps maps;
+  char* o = nullptr;  ///< where the next output byte goes (st.outFile's tail is set from it)
+  /// Below it a line may start without reserving room: the output, the console and the
+  /// report have room for one more line. At o when they may not.
+  char* roomEnd = nullptr;
+};
+
+/// Sets roomEnd by what the outputs have room for now.
+void measureRoom(Pass& p) {
+  const general::TranslatorState& st = p.st;
+  const bool room = st.outFile->room() >= general::kLineOutputRoom && st.console->room() >= p.consoleRoom &&
+                    (st.findings == nullptr || st.findings->room() >= kFindingRoom) && !st.echoSource;
+  p.roomEnd = room ? p.o + (st.outFile->room() - general::kLineOutputRoom) : p.o;
+}
+
+/// Hands the line (counted, with room reserved) to the general core.
+void handOn(Pass& p, const Line& line) {
+  general::TranslatorState& st = p.st;
+  ++handedOn;
+  st.outFile->setTail(p.o);
+  if (line.b != st.line.data()) std::memcpy(st.line.buffer(), line.b, static_cast<size_t>(line.n));
+  st.errCol = 0;
+  st.locPending = false;
+  general::translateReadLine(st, line.n, p.w.reporting ? &p.note : nullptr);
+  p.o = st.outFile->tail();
+  p.roomEnd = p.o;
+}
+
+/// Translates a line that is counted and has room reserved, or hands it on; true when it did.
+template <bool Reporting>
+bool translate(Pass& p, const Line& line) {
+  char* end = translateLine<Reporting>(line, skipBlanks(line, 0), p.o, p.w);
+  if (end == nullptr) {
+    handOn(p, line);
+    return false;
+  }
+  p.o = end;
+  if (Reporting && p.w.statement) ++p.st.statementCount;
+  return true;
+}
+
+/// Reserves the room of a line in every output; Paused when an output without a sink has none.
+PassResult reserveRoom(Pass& p) {
+  p.st.outFile->setTail(p.o);
+  if (!general::reserveLineRoom(p.st, p.consoleRoom)) return PassResult::Paused;
+  p.o = p.st.outFile->tail();
+  return PassResult::Done;
+}
+
+/// A line the careful way, its room reserved: shown with /D (its first `shown` bytes at
+/// `source`; none when source is null: shown already), counted with its progress star,
+/// translated, failures looked for.
+template <bool Reporting>
+PassResult carefulLine(Pass& p, const Line& line, const char* source, int shown) {
+  general::TranslatorState& st = p.st;
+  if (st.echoSource && source != nullptr) st.console->writeLine(std::string_view(source, static_cast<size_t>(shown)));
+  general::startLine(st);
+  translate<Reporting>(p, line);
+  st.outFile->setTail(p.o);
+  measureRoom(p);
+  return general::outputFailure(st);
+}
+
+/// The next line read into the statement buffer and translated the careful way: a line that
+/// runs on behind the stretch, ends the input or is ended by Ctrl-Z.
+template <bool Reporting>
+PassResult readLine(Pass& p) {
+  general::TranslatorState& st = p.st;
+  if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
+  const int length = p.in.readLine(st.line.buffer(), general::kReadLimit);
+  if (p.in.failed()) return PassResult::ReadFailed;
+  if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
+  const int kept = std::min(length, general::kStatementLimit);
+  st.line.buffer()[kept] = '\r';  // behind the bytes shown
+  return carefulLine<Reporting>(p, lineWithClasses(st.line.data(), kept), nullptr, 0);
+}
+
+/// Translates the lines of a stretch of the reader's block that lie in it whole, with the
+/// byte behind each, ended by CR or LF, taking each from the reader once it is done.
+template <bool Reporting>
+PassResult translateStretch(Pass& p) {
+  general::TranslatorState& st = p.st;
+  const std::string_view block = p.in.untaken();
+  const int size = static_cast<int>(std::min<size_t>(block.size(), BlockMaps::kBytes));
+  const char* const base = block.data();
+  p.maps.classify(base, size);
+  int at = 0;
+  for (;;) {
+    const int end = p.maps.nextEnd(at);
+    if (end + 1 >= size || base[end] == kCtrlZ) break;
+    const int next = end + 1 + (base[end] == '\r' && base[end + 1] == '\n');
+    if (end - at > general::kStatementLimit) {
+      // The statement keeps its first bytes, in the statement buffer with an end behind them.
+      std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
+      st.line.buffer()[general::kStatementLimit] = '\r';
+      if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
+      p.in.skip(static_cast<size_t>(next - at));
+      const Line line = lineWithClasses(st.line.data(), general::kStatementLimit);
+      const PassResult result = carefulLine<Reporting>(p, line, base + at, std::min(end - at, general::kReadLimit));
+      if (result != PassResult::Done) return result;
+    } else if (p.o >= p.roomEnd || st.progressCount == general::kStarEvery - 1) {
+      if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
+      p.in.skip(static_cast<size_t>(next - at));
+      const PassResult result = carefulLine<Reporting>(p, p.maps.line(base, at, end), base + at, end - at);
+      if (result != PassResult::Done) return result;
+    } else {
+      ++st.lineCount;
+      ++st.progressCount;
+      const bool taken = translate<Reporting>(p, p.maps.line(base, at, end));
+      p.in.skip(static_cast<size_t>(next - at));
+      if (!taken) {
+        st.outFile->setTail(p.o);
+        if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return failure;
+      }
+    }
+    at = next;
+  }
+  st.outFile->setTail(p.o);
+  return at > 0 ? PassResult::Done : readLine<Reporting>(p);
+}
+
 }  // namespace
 
 std::int64_t linesHandedOn() { return handedOn; }
-
 
 general::PassResult translateFile(general::TranslatorState& st, LineReader& in) {
   general::writeHeader(st);
@@ -28,50 +165,22 @@ general::PassResult translateFile(general::TranslatorState& st, LineReader& in) 
 }
 
 general::PassResult translateLines(general::TranslatorState& st, LineReader& in) {
-  using general::PassResult;
   st.blankEndsOperand = true;
-  const size_t consoleRoom = general::kLineOutputRoom + st.inputName.size();
-  Work w;
-  w.size1 = sizeText(st.size1);
-  w.size2 = sizeText(st.size2);
-  w.size4 = sizeText(st.size4);
-  w.size8 = sizeText(st.size8);
-  w.reporting = st.findings != nullptr;
-  general::ExpressionNote note;
-  note.state = &st;
-  general::watchExpressions(w.reporting ? &note : nullptr);
+  Pass p{st, in, general::kLineOutputRoom + st.inputName.size(), {}, {}, {}};
+  p.w.size1 = sizeText(st.size1);
+  p.w.size2 = sizeText(st.size2);
+  p.w.size4 = sizeText(st.size4);
+  p.w.size8 = sizeText(st.size8);
+  p.w.reporting = st.findings != nullptr;
+  p.note.state = &st;
+  general::watchExpressions(p.w.reporting ? &p.note : nullptr);
   struct Unwatch {
     ~Unwatch() { general::watchExpressions(nullptr); }
   } unwatch;
+  p.o = p.roomEnd = st.outFile->tail();
   while (!in.atEnd()) {
-    if (!general::reserveLineRoom(st, consoleRoom)) return PassResult::Paused;
-    // Most lines are translated where they lie in the reader's block; the others are read
-    // into the statement buffer first.
-    int length;
-    const char* b = in.takeShortLine(length);
-    bool copied = b == nullptr;
-    if (copied) {
-      length = in.readLine(st.line.buffer(), general::kReadLimit);
-      if (in.failed()) return PassResult::ReadFailed;
-      b = st.line.data();
-    }
-    if (st.echoSource) st.console->writeLine(std::string_view(b, static_cast<size_t>(length)));
-    general::startLine(st);
-    const int kept = length < general::kStatementLimit ? length : general::kStatementLimit;
-    if (copied) st.line.buffer()[kept] = '\r';
-    Line line{b, kept};
-    classify(line);
-    char* end = w.reporting ? translateLine<true>(line, skipBlanks(line, 0), st.outFile->tail(), w)
-                            : translateLine<false>(line, skipBlanks(line, 0), st.outFile->tail(), w);
-    if (end != nullptr) {
-      st.outFile->setTail(end);
-      if (w.reporting && w.statement) ++st.statementCount;
-    } else {
-      ++handedOn;
-      if (!copied) std::memcpy(st.line.buffer(), b, static_cast<size_t>(kept));
-      general::translateReadLine(st, kept, w.reporting ? &note : nullptr);
-    }
-    if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return failure;
+    const PassResult result = p.w.reporting ? translateStretch<true>(p) : translateStretch<false>(p);
+    if (result != PassResult::Done) return result;
   }
   if (in.failed()) return PassResult::ReadFailed;
   return PassResult::Done;

@@ -26,51 +26,6 @@ inline void copyOperand(char* t, const char* from, int n) {
 
 }  // namespace
 
-void classify(Line& line) {
-#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
-  // No byte of the line is a CR or an LF: its end byte is put into `stop` by its place. A line
-  // of fewer than 32 bytes, which most are, needs only the first two blocks of 16.
-  const auto block = [&line](int k) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.b + k));
-    const auto is = [&](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    // A byte from lo to hi, by one signed compare: lo moved to -128.
-    const auto within = [](__m128i v, char lo, char hi) {
-      return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - lo))),
-                            _mm_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)));
-    };
-    const __m128i blank = _mm_or_si128(is(' '), is('\t'));
-    const __m128i ident = _mm_or_si128(_mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'),
-                                                    within(x, '0', '9')),
-                                       _mm_or_si128(is('?'), is('_')));
-    const __m128i stop = _mm_or_si128(_mm_or_si128(blank, is(',')), _mm_or_si128(is(';'), is('\'')));
-    line.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << k;
-    line.ident |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ident))) << k;
-    line.stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stop))) << k;
-  };
-  block(0);
-  block(16);
-  if (line.n >= 32) {
-    block(32);
-    block(48);
-  }
-  if (line.n < 64) {
-    const std::uint64_t end = std::uint64_t{1} << line.n;
-    const std::uint64_t before = end - 1;
-    line.blank &= before;
-    line.ident &= before;
-    line.stop = (line.stop & before) | end;
-  }
-#else
-  const int count = line.n < 63 ? line.n + 1 : 64;
-  for (int k = 0; k < count; ++k) {
-    const unsigned char c = cls(line.b[k]);
-    line.blank |= static_cast<std::uint64_t>((c & kBlank) != 0) << k;
-    line.ident |= static_cast<std::uint64_t>((c & kIdent) != 0) << k;
-    line.stop |= static_cast<std::uint64_t>((c & kStop) != 0) << k;
-  }
-#endif
-}
-
 int take(const Line& line, int p, Operand& op, bool blankEnds) {
   const char* const b = line.b;
   // Most operands hold no quote: found in one step and taken 16 bytes at a time.

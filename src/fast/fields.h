@@ -23,9 +23,6 @@ struct Line {
   std::uint64_t stop = 0;   ///< what may end an operand: "," ";" quote, blanks, CR, LF
 };
 
-/// Fills in the classes of the first 64 bytes of the line (which must be readable).
-void classify(Line& line);
-
 /// The first position from q (q < 64) whose bit in bits is set; 64 when there is none.
 inline int firstSet(std::uint64_t bits, int q) {
   const std::uint64_t from = bits >> q;

@@ -69,6 +69,13 @@ class LineReader {
   /// with nothing taken: read the line with readLine.
   const char* takeShortLine(int& length) { return shortLine(nullptr, length); }
 
+  /// The bytes of the block not taken yet, from the next line on, with kSlack readable bytes
+  /// behind them: empty when the block is used up (atEnd reads the next one). A reader that
+  /// takes lines from them hands their bytes back with skip.
+  std::string_view untaken() const { return {buf_ + begin_, end_ - begin_}; }
+  /// Takes n bytes of the untaken ones: whole lines, with their ends.
+  void skip(size_t n) { begin_ += n; }
+
   /// Bytes taken so far: where the next line starts, for a reader of bytes in memory.
   size_t position() const { return begin_; }
   /// True once the source has reported a failure other than its end.
@@ -184,6 +191,8 @@ class OutputBuffer {
     if (capacity_ - used_ >= room) return true;
     return drain();
   }
+  /// The bytes that fit behind the buffered ones before the buffer must be handed on.
+  size_t room() const { return capacity_ - used_; }
   /// Where the next byte goes. A writer that has reserved room may fill bytes from here and
   /// then hand the new end to setTail; until then they are not part of the output.
   char* tail() { return buf_.get() + used_; }

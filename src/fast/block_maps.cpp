@@ -1,0 +1,72 @@
+#include "fast/block_maps.h"
+
+#include <cstring>
+
+#include "io/text_io.h"
+
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
+namespace kestravo::fast {
+
+Classes64 classify64(const char* p) {
+  Classes64 c{0, 0, 0, 0};
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  for (int k = 0; k < 64; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto is = [&x](char b) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(b)); };
+    // A byte from lo to hi, by one signed compare: lo moved to -128.
+    const auto within = [](__m128i v, char lo, char hi) {
+      return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(-128 - lo))),
+                            _mm_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)));
+    };
+    const __m128i end = _mm_or_si128(is('\r'), is('\n'));
+    const __m128i blank = _mm_or_si128(is(' '), is('\t'));
+    const __m128i ident = _mm_or_si128(_mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'),
+                                                    within(x, '0', '9')),
+                                       _mm_or_si128(is('?'), is('_')));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_or_si128(blank, end), is(',')), _mm_or_si128(is(';'), is('\'')));
+    const auto bits = [k](__m128i m) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << k;
+    };
+    c.ends |= bits(_mm_or_si128(end, is(kCtrlZ)));
+    c.blank |= bits(blank);
+    c.ident |= bits(ident);
+    c.stop |= bits(stop);
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const unsigned char b = cls(p[k]);
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    if ((b & kEnd) || p[k] == kCtrlZ) c.ends |= bit;
+    if (b & kBlank) c.blank |= bit;
+    if (b & kIdent) c.ident |= bit;
+    if (b & kStop) c.stop |= bit;
+  }
+#endif
+  return c;
+}
+
+void BlockMaps::classify(const char* p, int n) {
+  size_ = n;
+  words_ = (n + 63) / 64;
+  const auto keep = [this](int word, const Classes64& c) {
+    ends_[word] = c.ends;
+    blank_[word] = c.blank;
+    ident_[word] = c.ident;
+    stop_[word] = c.stop;
+  };
+  const int whole = n / 64;
+  for (int word = 0; word < whole; ++word) keep(word, classify64(p + 64 * word));
+  if (n % 64 != 0) {
+    // The last bytes, from a copy with NULs behind them, which belong to no class that a scan
+    // looks for.
+    char last[64] = {};
+    std::memcpy(last, p + 64 * whole, static_cast<size_t>(n % 64));
+    keep(whole, classify64(last));
+  }
+  keep(words_, Classes64{0, 0, 0, 0});
+}
+
+}  // namespace kestravo::fast

@@ -1,0 +1,63 @@
+#pragma once
+
+// Stage one: the classes of a stretch of the reader's block, a bit a byte, found 64 bytes an
+// iteration: line ends (CR, LF, Ctrl-Z), blanks, name bytes and what may end an operand. The
+// lines of the stretch are then found by bit scans over its line ends, and each line gets the
+// bits of its first 64 bytes for the scans over its fields.
+
+#include <bit>
+#include <cstdint>
+
+#include "fast/fields.h"
+
+namespace kestravo::fast {
+
+/// The four classes of 64 bytes, a bit a byte, the first byte lowest.
+struct Classes64 {
+  std::uint64_t ends, blank, ident, stop;
+};
+
+/// The classes of the 64 bytes at p, all of them readable.
+Classes64 classify64(const char* p);
+
+/// The classes of a stretch of at most kBytes bytes.
+class BlockMaps {
+ public:
+  static constexpr int kBytes = 1 << 14;
+
+  /// Classifies the n bytes at p (n <= kBytes); no byte behind them is read.
+  void classify(const char* p, int n);
+  /// The first line end at or behind at; the stretch's size when it has none.
+  int nextEnd(int at) const {
+    int word = at >> 6;
+    std::uint64_t bits = ends_[word] & (~std::uint64_t{0} << (at & 63));
+    while (bits == 0) {
+      if (++word >= words_) return size_;
+      bits = ends_[word];
+    }
+    return word * 64 + std::countr_zero(bits);
+  }
+  /// The line at..end of the stretch at p, with the bits of its first 64 bytes.
+  Line line(const char* p, int at, int end) const {
+    return Line{p + at, end - at, window(blank_, at), window(ident_, at), window(stop_, at)};
+  }
+
+ private:
+  static constexpr int kWords = kBytes / 64;
+  /// The 64 bits of the map from bit at on (the word behind the last is kept 0).
+  static std::uint64_t window(const std::uint64_t* map, int at) {
+    const int word = at >> 6, shift = at & 63;
+    return map[word] >> shift | (map[word + 1] << 1) << (63 - shift);
+  }
+  std::uint64_t ends_[kWords + 1], blank_[kWords + 1], ident_[kWords + 1], stop_[kWords + 1];
+  int size_ = 0;
+  int words_ = 0;
+};
+
+/// A line of the statement buffer, b[n] its end byte and 64 readable bytes at b, with its bits.
+inline Line lineWithClasses(const char* b, int n) {
+  const Classes64 c = classify64(b);
+  return Line{b, n, c.blank, c.ident, c.stop};
+}
+
+}  // namespace kestravo::fast
