@@ -66,7 +66,7 @@ void BlockMaps::classify(const char* p, int n) {
     std::memcpy(last, p + 64 * whole, static_cast<size_t>(n % 64));
     keep(whole, classify64(last));
   }
-  keep(words_, Classes64{0, 0, 0, 0});
+  for (const int word : {words_, words_ + 1}) keep(word, Classes64{0, 0, 0, 0});
 }
 
 }  // namespace kestravo::fast

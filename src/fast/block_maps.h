@@ -29,13 +29,12 @@ class BlockMaps {
   void classify(const char* p, int n);
   /// The first line end at or behind at; the stretch's size when it has none.
   int nextEnd(int at) const {
-    int word = at >> 6;
-    std::uint64_t bits = ends_[word] & (~std::uint64_t{0} << (at & 63));
-    while (bits == 0) {
-      if (++word >= words_) return size_;
-      bits = ends_[word];
-    }
-    return word * 64 + std::countr_zero(bits);
+    // Most lines end within 64 bytes: one window, one branch that is seldom taken.
+    const std::uint64_t near = window(ends_, at);
+    if (near != 0) return at + std::countr_zero(near);
+    for (int word = (at >> 6) + 1; word < words_; ++word)
+      if (ends_[word] != 0) return word * 64 + std::countr_zero(ends_[word]);
+    return size_;
   }
   /// The line at..end of the stretch at p, with the bits of its first 64 bytes.
   Line line(const char* p, int at, int end) const {
@@ -44,12 +43,13 @@ class BlockMaps {
 
  private:
   static constexpr int kWords = kBytes / 64;
-  /// The 64 bits of the map from bit at on (the word behind the last is kept 0).
+  /// The 64 bits of the map from bit at (at most the stretch's size) on; the two words behind
+  /// the last are kept 0.
   static std::uint64_t window(const std::uint64_t* map, int at) {
     const int word = at >> 6, shift = at & 63;
     return map[word] >> shift | (map[word + 1] << 1) << (63 - shift);
   }
-  std::uint64_t ends_[kWords + 1], blank_[kWords + 1], ident_[kWords + 1], stop_[kWords + 1];
+  std::uint64_t ends_[kWords + 2], blank_[kWords + 2], ident_[kWords + 2], stop_[kWords + 2];
   int size_ = 0;
   int words_ = 0;
 };

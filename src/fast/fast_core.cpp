@@ -20,8 +20,8 @@ using general::PassResult;
 
 Calm sizeText(const general::Ident& size) {
   Calm text;
-  for (int k = 0; k < size.length() && k < 15; ++k) text.bytes[k] = size.view()[static_cast<size_t>(k)];
-  text.length = size.length();
+  text.length = std::min(size.length(), 15);
+  std::memcpy(text.bytes, size.view().data(), static_cast<size_t>(text.length));
   return text;
 }
 
@@ -125,19 +125,18 @@ PassResult translateStretch(Pass& p) {
     const int end = p.maps.nextEnd(at);
     if (end + 1 >= size || base[end] == kCtrlZ) break;
     const int next = end + 1 + (base[end] == '\r' && base[end + 1] == '\n');
-    if (end - at > general::kStatementLimit) {
-      // The statement keeps its first bytes, in the statement buffer with an end behind them.
-      std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
-      st.line.buffer()[general::kStatementLimit] = '\r';
+    const bool cut = end - at > general::kStatementLimit;
+    if (cut || p.o >= p.roomEnd || st.progressCount == general::kStarEvery - 1) {
       if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
       p.in.skip(static_cast<size_t>(next - at));
-      const Line line = lineWithClasses(st.line.data(), general::kStatementLimit);
+      Line line = p.maps.line(base, at, end);
+      if (cut) {
+        // The statement keeps its first bytes, in the statement buffer with an end behind them.
+        std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
+        st.line.buffer()[general::kStatementLimit] = '\r';
+        line = lineWithClasses(st.line.data(), general::kStatementLimit);
+      }
       const PassResult result = carefulLine<Reporting>(p, line, base + at, std::min(end - at, general::kReadLimit));
-      if (result != PassResult::Done) return result;
-    } else if (p.o >= p.roomEnd || st.progressCount == general::kStarEvery - 1) {
-      if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
-      p.in.skip(static_cast<size_t>(next - at));
-      const PassResult result = carefulLine<Reporting>(p, p.maps.line(base, at, end), base + at, end - at);
       if (result != PassResult::Done) return result;
     } else {
       ++st.lineCount;

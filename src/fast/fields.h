@@ -23,42 +23,35 @@ struct Line {
   std::uint64_t stop = 0;   ///< what may end an operand: "," ";" quote, blanks, CR, LF
 };
 
-/// The first position from q (q < 64) whose bit in bits is set; 64 when there is none.
-inline int firstSet(std::uint64_t bits, int q) {
-  const std::uint64_t from = bits >> q;
-  return from != 0 ? q + std::countr_zero(from) : 64;
+/// The first position from q whose bit in bits (the line's first 64 bytes) is set, or behind
+/// them the first byte that `is` takes.
+template <typename Is>
+inline int firstWhere(std::uint64_t bits, const char* b, int q, Is is) {
+  if (q < 64) {
+    const std::uint64_t from = bits >> q;
+    if (from != 0) return q + std::countr_zero(from);
+    q = 64;
+  }
+  while (!is(b[q])) ++q;
+  return q;
 }
 
 /// Moves q over blanks.
 inline int skipBlanks(const Line& line, int q) {
-  if (q < 64) {
-    q = firstSet(~line.blank, q);
-    if (q < 64) return q;
-  }
-  while (isBlank(line.b[q])) ++q;
-  return q;
+  return firstWhere(~line.blank, line.b, q, [](char c) { return !isBlank(c); });
 }
 
 /// The end of the run of name bytes at q.
 inline int identEnd(const Line& line, int q) {
-  if (q < 64) {
-    q = firstSet(~line.ident, q);
-    if (q < 64) return q;
-  }
-  while (cls(line.b[q]) & kIdent) ++q;
-  return q;
+  return firstWhere(~line.ident, line.b, q, [](char c) { return !(cls(c) & kIdent); });
 }
 
 /// The first byte from q that may end an operand (with blanks or without).
 inline int stopAt(const Line& line, int q, bool blankEnds) {
-  if (q < 64) {
-    q = firstSet(blankEnds ? line.stop : line.stop & ~line.blank, q);
-    if (q < 64) return q;
-  }
-  for (;; ++q) {
-    const unsigned char k = cls(line.b[q]);
-    if ((k & kStop) && (blankEnds || !(k & kBlank))) return q;
-  }
+  return firstWhere(blankEnds ? line.stop : line.stop & ~line.blank, line.b, q, [blankEnds](char c) {
+    const unsigned char k = cls(c);
+    return (k & kStop) && (blankEnds || !(k & kBlank));
+  });
 }
 
 /// True when only a comment or nothing follows q.

@@ -1,5 +1,6 @@
 #include "fast/rows.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "fast/fast_core.h"
@@ -66,39 +67,29 @@ const Row kRows[] = {
 };
 // clang-format on
 
-/// The rows by key: a key's slot is the top bits of the key times a constant chosen so that
-/// every row has a slot of its own; a word is then found, or found to be none, with one probe.
-class RowsByKey {
- public:
-  RowsByKey() {
-    for (const Row& row : kRows) {
-      const int slot = home(row.key);
-      if (rows_[slot] == nullptr) rows_[slot] = &row;
-    }
-  }
-  const Row* find(std::uint64_t key) const {
-    const Row* row = rows_[home(key)];
-    return row != nullptr && row->key == key ? row : nullptr;
-  }
-  int atHome() const {
-    int count = 0;
-    for (const Row* row : rows_) count += row != nullptr;
-    return count;
-  }
+/// A key's slot: the top bits of the key times a constant chosen so that every row has a slot
+/// of its own; a word is then found, or found to be none, with one probe.
+int slotOf(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
 
- private:
-  static constexpr int kSlots = 128;
-  static int home(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
-  const Row* rows_[kSlots] = {};
+struct RowsBySlot {
+  const Row* rows[128] = {};
+  RowsBySlot() {
+    for (const Row& row : kRows)
+      if (rows[slotOf(row.key)] == nullptr) rows[slotOf(row.key)] = &row;
+  }
 };
-const RowsByKey kRowsByKey;
-
+const RowsBySlot kRowsBySlot;
 
 }  // namespace
 
-const Row* findRow(std::uint64_t key) { return kRowsByKey.find(key); }
+const Row* findRow(std::uint64_t key) {
+  const Row* row = kRowsBySlot.rows[slotOf(key)];
+  return row != nullptr && row->key == key ? row : nullptr;
+}
 
-int rowsFoundAtOnce() { return kRowsByKey.atHome(); }
+int rowsFoundAtOnce() {
+  return static_cast<int>(std::count_if(std::begin(kRowsBySlot.rows), std::end(kRowsBySlot.rows), [](const Row* row) { return row != nullptr; }));
+}
 int rowCount() { return static_cast<int>(std::size(kRows)); }
 
 }  // namespace kestravo::fast

@@ -1,5 +1,7 @@
 #include "fast/statements.h"
 
+#include <array>
+
 #include "fast/rows.h"
 #include "general/expression.h"
 #include "general/pass.h"
@@ -8,7 +10,6 @@ namespace kestravo::fast {
 
 namespace {
 
-
 /// Operand classes by key.
 bool isPair(const Operand& op) {
   if (op.n == 3 ? op.t[2] != '\'' : op.n != 2) return false;
@@ -16,13 +17,8 @@ bool isPair(const Operand& op) {
   return pair == keyOf("XA") || pair == keyOf("HL") || pair == keyOf("DE") || pair == keyOf("BC");
 }
 bool isRegister(const Operand& op) {
-  if (op.n != 1) return false;
-  switch (op.t[0]) {
-    case 'A': case 'X': case 'H': case 'L': case 'D': case 'E': case 'B': case 'C':
-      return true;
-    default:
-      return false;
-  }
+  const char c = op.t[0];
+  return op.n == 1 && (c == 'A' || c == 'X' || c == 'H' || c == 'L' || c == 'D' || c == 'E' || c == 'B' || c == 'C');
 }
 
 /// Writes a data operand (register, pair, memory, immediate, address) at o, setting size.
@@ -85,21 +81,11 @@ char* bitLogicOperand(Work& w, Operand& op, char* o) {
   return bitOperand<Reporting>(w, op, false, o);
 }
 
-/// The operands of a statement whose mnemonic is renamed by what they are: taken and written
-/// into w.converted first, then written behind the new mnemonic.
-struct Pending {
-  const char* text[2] = {};
-  int length[2] = {};
-
-  /// One operand, written from `from` up to `end`.
-  static Pending one(const char* from, const char* end) {
-    return {{from, nullptr}, {static_cast<int>(end - from), 0}};
-  }
-  /// Two operands, in the order written, parted by a comma.
-  static Pending two(const char* from1, const char* end1, const char* from2, const char* end2) {
-    return {{from1, from2}, {static_cast<int>(end1 - from1), static_cast<int>(end2 - from2)}};
-  }
-};
+/// The operands of a statement whose mnemonic is renamed by what they are, written into
+/// w.converted first and behind the new mnemonic then, in this order, parted by a comma (one
+/// without data is none; an empty one is written).
+using Pending = std::array<std::string_view, 2>;
+inline std::string_view between(const char* from, const char* end) { return {from, static_cast<size_t>(end - from)}; }
 
 /// A statement behind its first word: where its fields lie, and what its form has written or
 /// leaves to write behind the mnemonic.
@@ -113,9 +99,16 @@ struct Statement {
   int end;          ///< the end of the operand field: only a comment may follow
   int rest = -1;    ///< where the rest of the line, written as it stands, begins: end unless set
   const Calm* size;
-  Calm skip, cond;
   Pending pending;
 };
+
+/// Takes the two operands, parted by a comma; false without the comma.
+bool takeTwo(Statement& s) {
+  const int second = commaAt(s.L, take(s.L, s.q, s.w.first, true));
+  if (second < 0) return false;
+  s.end = take(s.L, second, s.w.second, true);
+  return true;
+}
 
 /// MOV, XCH, ADDS, ... SKE: two data operands, whose kinds decide the size.
 template <bool Reporting>
@@ -123,53 +116,48 @@ char* twoOperands(Statement& s, char* o) {
   Work& w = s.w;
   char* const c0 = w.converted[0];
   char* const c1 = w.converted[1];
-  const int firstEnd = take(s.L, s.q, w.first, true);
+  if (!takeTwo(s)) return nullptr;
   char* x = dataOperand<Reporting>(w, w.first, c0, s.size);
   if (x == nullptr) return nullptr;
-  const int second = commaAt(s.L, firstEnd);
-  if (second < 0) return nullptr;
-  s.end = take(s.L, second, w.second, true);
   char* y;
   const std::uint64_t secondKey = w.second.key();
+  static constexpr Calm kNone, kSkip("SKIP"), kUp(",LEQ0"), kDown(",LEQ15");
+  const Calm* skip = &kNone;
+  const Calm* cond = &s.row.cond;
   if (s.row.autoStep && secondKey == keyOf("@HL+")) {
-    s.skip = Calm("SKIP");
-    s.cond = Calm(",LEQ0");
+    skip = &kSkip;
+    cond = &kUp;
     y = put(c1, Calm("[MBS]+{HL+}"));
   } else if (s.row.autoStep && secondKey == keyOf("@HL-")) {
-    s.skip = Calm("SKIP");
-    s.cond = Calm(",LEQ15");
+    skip = &kSkip;
+    cond = &kDown;
     y = put(c1, Calm("[MBS]+{HL-}"));
   } else {
     y = dataOperand<Reporting>(w, w.second, c1, s.size);
     if (y == nullptr) return nullptr;
   }
-  o = put(put(put(put(o, s.row.name), s.skip), *s.size), s.cond);
+  o = put(put(put(put(o, s.row.name), *skip), *s.size), *cond);
   if (s.row.exchange)
-    s.pending = Pending::two(c0, x, c1, y);
+    s.pending = {between(c0, x), between(c1, y)};
   else
-    s.pending = Pending::two(c1, y, c0, x);
+    s.pending = {between(c1, y), between(c0, x)};
   return o;
 }
 
-/// IN, OUT: a port gets its bank in front.
+/// An operand of IN or OUT at x: a port gets its bank in front.
+char* portOperand(const Operand& op, char* x) {
+  if (op.n >= 4 && std::memcmp(op.t, "PORT", 4) == 0) x = put(x, Calm("[MBS]+O_"));
+  return copy(x, op.t, op.n);
+}
+
+/// IN, OUT: a port and a register or pair.
 char* inOut(Statement& s, char* o) {
   Work& w = s.w;
-  char* const c0 = w.converted[0];
-  char* const c1 = w.converted[1];
-  const int firstEnd = take(s.L, s.q, w.first, true);
-  const int second = commaAt(s.L, firstEnd);
-  if (second < 0) return nullptr;
-  s.end = take(s.L, second, w.second, true);
+  if (!takeTwo(s)) return nullptr;
   if (w.first.key() == keyOf("XA") || w.second.key() == keyOf("XA")) s.size = &w.size8;
-  char* y = c1;
-  if (w.second.n >= 4 && std::memcmp(w.second.t, "PORT", 4) == 0) y = put(y, Calm("[MBS]+O_"));
-  y = copy(y, w.second.t, w.second.n);
-  char* x = c0;
-  if (w.first.n >= 4 && std::memcmp(w.first.t, "PORT", 4) == 0) x = put(x, Calm("[MBS]+O_"));
-  x = copy(x, w.first.t, w.first.n);
-  o = put(put(o, s.row.name), *s.size);
-  s.pending = Pending::two(c1, y, c0, x);
-  return o;
+  s.pending = {between(w.converted[1], portOperand(w.second, w.converted[1])),
+               between(w.converted[0], portOperand(w.first, w.converted[0]))};
+  return put(put(o, s.row.name), *s.size);
 }
 
 /// INCS, DECS: a register, a pair or memory.
@@ -178,9 +166,10 @@ char* count(Statement& s, char* o) {
   Work& w = s.w;
   s.end = take(s.L, s.q, w.first, true);
   char* x = w.converted[0];
+  const Calm* cond = &s.row.cond;
   if (isPair(w.first)) {
     s.size = &w.size8;
-    s.cond = s.row.other;
+    cond = &s.row.other;
     x = copy(x, w.first.t, w.first.n);
   } else if (isRegister(w.first)) {
     x = copy(x, w.first.t, w.first.n);
@@ -190,8 +179,8 @@ char* count(Statement& s, char* o) {
     x = walk<Reporting>(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
     if (x == nullptr) return nullptr;
   }
-  o = put(put(put(o, s.row.name), *s.size), s.cond);
-  s.pending = Pending::one(w.converted[0], x);
+  o = put(put(put(o, s.row.name), *s.size), *cond);
+  s.pending = {between(w.converted[0], x), {}};
   return o;
 }
 
@@ -199,16 +188,13 @@ char* count(Statement& s, char* o) {
 template <bool Reporting>
 char* bitLogic(Statement& s, char* o) {
   Work& w = s.w;
-  const int firstEnd = take(s.L, s.q, w.first, true);
+  if (!takeTwo(s)) return nullptr;
   char* x = bitLogicOperand<Reporting>(w, w.first, w.converted[0]);
   if (x == nullptr) return nullptr;
-  const int second = commaAt(s.L, firstEnd);
-  if (second < 0) return nullptr;
-  s.end = take(s.L, second, w.second, true);
   char* y = bitLogicOperand<Reporting>(w, w.second, w.converted[1]);
   if (y == nullptr) return nullptr;
   o = put(put(o, s.row.name), w.size1);
-  s.pending = Pending::two(w.converted[1], y, w.converted[0], x);
+  s.pending = {between(w.converted[1], y), between(w.converted[0], x)};
   return o;
 }
 
@@ -224,8 +210,8 @@ char* bitTest(Statement& s, char* o) {
   }
   char* x = bitOperand<Reporting>(w, w.first, true, w.converted[0]);
   if (x == nullptr) return nullptr;
-  o = put(put(put(o, s.row.name), w.size4), s.cond);
-  s.pending = Pending::one(w.converted[0], x);
+  o = put(put(put(o, s.row.name), w.size4), s.row.cond);
+  s.pending = {between(w.converted[0], x), {}};
   return o;
 }
 
@@ -268,10 +254,7 @@ char* oneExpression(Statement& s, char* o) {
 /// MOVT: a register pair and the table's address.
 char* tableRead(Statement& s, char* o) {
   Work& w = s.w;
-  const int firstEnd = take(s.L, s.q, w.first, true);
-  const int second = commaAt(s.L, firstEnd);
-  if (second < 0) return nullptr;
-  s.end = take(s.L, second, w.second, true);
+  if (!takeTwo(s)) return nullptr;
   char* y = w.converted[1];
   const std::uint64_t secondKey = w.second.key();
   if (secondKey == keyOf("@PCDE"))
@@ -282,7 +265,7 @@ char* tableRead(Statement& s, char* o) {
     y = copy(y, w.second.t, w.second.n);
   char* x = copy(w.converted[0], w.first.t, w.first.n);
   o = put(put(o, s.row.name), w.size8);
-  s.pending = Pending::two(w.converted[1], y, w.converted[0], x);
+  s.pending = {between(w.converted[1], y), between(w.converted[0], x)};
   return o;
 }
 
@@ -303,7 +286,7 @@ char* bank(Statement& s, char* o) {
   }
   o = put(o, s.row.name);
   if (suffix != nullptr) o = put(o, *suffix);
-  s.pending = Pending::one(w.converted[0], x);
+  s.pending = {between(w.converted[0], x), {}};
   return o;
 }
 
@@ -412,15 +395,10 @@ template <bool Reporting>
 char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o, Work& w) {
   const char* const b = L.b;
   const bool segment = word == keyOf("CSEG") || word == keyOf("DSEG");
-  if (segment) {
-    o = copy(o, b, e);
-    o = put(o, ':');
-    o = copy(o, b + e, q - e);
-    o = put(o, word == keyOf("CSEG") ? Calm(".APC 0 ; CSEG") : Calm(".APC 1 ; DSEG"));
-  } else {
-    o = copy(o, b, q);
-    o = put(o, word == keyOf("SET") ? Calm("==") : Calm("="));
-  }
+  if (segment)
+    o = put(copy(put(copy(o, b, e), ':'), b + e, q - e), word == keyOf("CSEG") ? Calm(".APC 0 ; CSEG") : Calm(".APC 1 ; DSEG"));
+  else
+    o = put(copy(o, b, q), word == keyOf("SET") ? Calm("==") : Calm("="));
   const int valueStart = skipBlanks(L, f);
   o = copy(o, b + f, valueStart - f);
   const int valueEnd = take(L, valueStart, w.first, false);
@@ -485,14 +463,14 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   if (row == nullptr) return nullptr;  // left as written
   o = copy(o, b, mnemonicStart);
   // What replaces the mnemonic, then the blanks behind it, then the operand field up to `end`.
-  Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4, Calm(), row->cond, Pending()};
+  Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4, Pending()};
   o = writeForm<Reporting>(s, o);
   if (o == nullptr || !statementEndsAt(L, s.end)) return nullptr;
   if (Reporting && w.doubt) return nullptr;
   o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
-  if (s.pending.text[0] != nullptr) {
-    o = copy(o, s.pending.text[0], s.pending.length[0]);
-    if (s.pending.text[1] != nullptr) o = copy(put(o, ','), s.pending.text[1], s.pending.length[1]);
+  if (s.pending[0].data() != nullptr) {
+    o = copy(o, s.pending[0].data(), static_cast<int>(s.pending[0].size()));
+    if (s.pending[1].data() != nullptr) o = copy(put(o, ','), s.pending[1].data(), static_cast<int>(s.pending[1].size()));
   }
   const int rest = s.rest < 0 ? s.end : s.rest;
   o = copy(o, b + rest, L.n - rest);

@@ -4,6 +4,116 @@
 
 namespace kestravo::fast {
 
+namespace {
+
+/// A number at t[i] (a digit): the base that its suffix letter gives, in front in CALM's way.
+/// Returns where it ends.
+[[gnu::always_inline]] inline int number(const char* t, int i, char*& o) {
+  int base = 2;
+  int j = i;
+  for (;;) {
+    const char d = t[j];
+    const int digitBase = kT.digitBase[static_cast<unsigned char>(d)];
+    if (digitBase == 0) break;
+    const char next = t[j + 1];
+    const bool follows = isHexDigit(next) || next == 'H' || next == 'O' || next == 'Q' || next == 'X';
+    if ((d == 'B' && base <= 2 && !follows) || (d == 'D' && base <= 10 && !follows)) break;
+    if (digitBase > base) base = digitBase;
+    ++j;
+  }
+  const char d = t[j];
+  int from = i;
+  if (d == 'B' && base <= 2) {
+    o = put(o, Calm("2'"));
+  } else if ((d == 'O' || d == 'Q') && base <= 8) {
+    o = put(o, Calm("8'"));
+  } else if (d == 'D' && base <= 10) {
+    o = put(o, Calm("10'"));
+  } else if (d == 'H' || d == 'X') {
+    o = put(o, Calm("16'"));
+    if (j - i >= 2 && t[i] == '0') ++from;  // one leading zero only
+  } else {
+    o = copy(o, t + i, j - i);
+    return j;
+  }
+  o = copy(o, t + from, j - from);
+  return j + 1;
+}
+
+/// A character constant at t[i] of t[0..n): 'c' becomes "c", a double quote inside is
+/// doubled, '''' becomes "'". Returns where it ends; -1 when it is not whole.
+int characterConstant(const char* t, int i, int n, char*& o) {
+  if (i + 2 >= n) return -1;
+  if (t[i + 1] == '\'' && t[i + 2] == '\'' && i + 3 < n && t[i + 3] == '\'') {
+    o = put(o, Calm("\"'\""));
+    return i + 4;
+  }
+  *o++ = '"';
+  *o++ = t[i + 1];
+  if (t[i + 1] == '"') *o++ = '"';
+  *o++ = '"';
+  return i + 3;
+}
+
+/// What HIGH and LOW leave to put at the end of the expression, in order.
+struct Tails {
+  unsigned lows = 0;  ///< for each HIGH or LOW in order: 1 for LOW
+  int count = 0;
+};
+
+/// A word at t[i] (a capital and a name byte): an operator word between points, SHL and SHR
+/// as CALM's shifts, HIGH and LOW as an opening parenthesis (their tails noted), a name as it
+/// stands. Returns where it ends; -1 for a 17th HIGH or LOW.
+[[gnu::always_inline]] inline int word(const char* t, int i, char*& o, Tails& tails) {
+  int end = i + 1;
+  while (cls(t[end]) & kIdent) ++end;
+  const int length = end - i;
+  std::uint64_t key = 0;
+  if (length <= 4)
+    for (int k = i; k < end; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(t[k]));
+  if (key == keyOf("HIGH") || key == keyOf("LOW")) {
+    if (tails.count == 16) return -1;
+    tails.lows |= static_cast<unsigned>(key == keyOf("LOW")) << tails.count++;
+    *o++ = '(';
+  } else if (key == keyOf("SHL") || key == keyOf("SHR")) {
+    o = put(o, key == keyOf("SHL") ? Calm(".SL.") : Calm(".SR."));
+  } else if (key == keyOf("MOD") || key == keyOf("NOT") || key == keyOf("AND") || key == keyOf("XOR") ||
+             key == keyOf("OR")) {
+    o = put(copy(put(o, '.'), t + i, length), '.');
+  } else {
+    o = copy(o, t + i, length);
+  }
+  return end;
+}
+
+/// A letter and a quote at t[i]: H'.., X'.., D'.., O'.., Q'.. and B'.. get the CALM base in
+/// place of the letter; any other letter stands as it is. Returns where it ends.
+int quotedNumber(const char* t, int i, char*& o) {
+  const char c = t[i];
+  const char e = upperCased(t[i + 2]);
+  int base = 0;
+  if ((c == 'H' || c == 'X') && isHexDigit(e)) base = 16;
+  else if (c == 'D' && isDigit(e)) base = 10;
+  else if ((c == 'O' || c == 'Q') && e >= '0' && e <= '7') base = 8;
+  else if (c == 'B' && (e == '0' || e == '1')) base = 2;
+  if (base == 0) {
+    *o++ = c;
+    return i + 1;
+  }
+  o = put(o, base == 16 ? Calm("16'") : base == 10 ? Calm("10'") : base == 8 ? Calm("8'") : Calm("2'"));
+  int j = i + 3;  // the first digit, e, is in the base
+  for (;;) {
+    const char u = upperCased(t[j]);
+    const bool inBase = base == 16 ? isHexDigit(u) : base == 10 ? isDigit(u) : u >= '0' && u < '0' + base;
+    if (!inBase) break;
+    ++j;
+  }
+  o = copy(o, t + i + 2, j - i - 2);
+  return j;
+}
+
+}  // namespace
+
 template <bool Reporting>
 char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
   bool& doubt = w.doubt;
@@ -12,149 +122,44 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
     return o;
   }
   if constexpr (Reporting) doubt = doubt || general::endsInOperator(std::string_view(t, static_cast<size_t>(n)));
-  unsigned lows = 0;  // for each HIGH or LOW in order: 1 for LOW
-  int tails = 0;
+  Tails tails;
   int i = 0;
   while (i < n) {
     const char c = t[i];
     switch (kT.step[static_cast<unsigned char>(c)]) {
-      case kPass:
-        *o++ = c;
-        ++i;
-        break;
-      case kDigit: {
-        int base = 2;
-        int j = i;
-        for (;;) {
-          const char d = t[j];
-          const int digitBase = kT.digitBase[static_cast<unsigned char>(d)];
-          if (digitBase == 0) break;
-          const char next = t[j + 1];
-          const bool follows = isHexDigit(next) || next == 'H' || next == 'O' || next == 'Q' || next == 'X';
-          if ((d == 'B' && base <= 2 && !follows) || (d == 'D' && base <= 10 && !follows)) break;
-          if (digitBase > base) base = digitBase;
-          ++j;
-        }
-        const char d = t[j];
-        int from = i;
-        if (d == 'B' && base <= 2) {
-          o = put(o, Calm("2'"));
-        } else if ((d == 'O' || d == 'Q') && base <= 8) {
-          o = put(o, Calm("8'"));
-        } else if (d == 'D' && base <= 10) {
-          o = put(o, Calm("10'"));
-        } else if (d == 'H' || d == 'X') {
-          o = put(o, Calm("16'"));
-          if (j - i >= 2 && t[i] == '0') ++from;  // one leading zero only
-        } else {
-          o = copy(o, t + i, j - i);
-          i = j;
-          break;
-        }
-        o = copy(o, t + from, j - from);
-        i = j + 1;
-        break;
-      }
+      case kPass: *o++ = c, ++i; break;
+      case kDigit: i = number(t, i, o); break;
       case kQuote:
-        // 'c' becomes "c"; a double quote inside is doubled; '''' becomes "'".
-        if (i + 2 >= n) return nullptr;
-        if (t[i + 1] == '\'' && t[i + 2] == '\'' && i + 3 < n && t[i + 3] == '\'') {
-          o = put(o, Calm("\"'\""));
-          i += 4;
-          break;
-        }
-        *o++ = '"';
-        *o++ = t[i + 1];
-        if (t[i + 1] == '"') *o++ = '"';
-        *o++ = '"';
-        i += 3;
+        i = characterConstant(t, i, n, o);
+        if (i < 0) return nullptr;
         break;
-      case kDollar: {
-        const char next = t[i + 1];
-        if (isDigit(next) || (cls(next) & kLetter)) {
-          *o++ = '$';
-        } else {
-          o = put(o, Calm("APC"));
-        }
+      case kDollar:
+        o = isDigit(t[i + 1]) || (cls(t[i + 1]) & kLetter) ? put(o, '$') : put(o, Calm("APC"));
         ++i;
         break;
-      }
       case kStray:
         if constexpr (Reporting) doubt = true;
-        *o++ = c;
-        ++i;
+        *o++ = c, ++i;
         break;
       case kPoint:
         if constexpr (Reporting) doubt = doubt || !bitPart;
-        *o++ = c;
-        ++i;
+        *o++ = c, ++i;
         break;
       default: {  // a capital letter
         const char next = t[i + 1];
         if (isCapital(next) || isDigit(next) || next == '?' || next == '_') {
-          int end = i + 1;
-          while (cls(t[end]) & kIdent) ++end;
-          const int length = end - i;
-          std::uint64_t key = 0;
-          if (length <= 4)
-            for (int k = i; k < end; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(t[k]));
-          if (key == keyOf("HIGH") || key == keyOf("LOW")) {
-            if (tails == 16) return nullptr;
-            lows |= static_cast<unsigned>(key == keyOf("LOW")) << tails++;
-            *o++ = '(';
-          } else if (key == keyOf("SHL")) {
-            o = put(o, Calm(".SL."));
-          } else if (key == keyOf("SHR")) {
-            o = put(o, Calm(".SR."));
-          } else if (key == keyOf("MOD") || key == keyOf("NOT") || key == keyOf("AND") || key == keyOf("XOR") ||
-                     key == keyOf("OR")) {
-            *o++ = '.';
-            o = copy(o, t + i, length);
-            *o++ = '.';
-          } else {
-            o = copy(o, t + i, length);
-          }
-          i = end;
+          i = word(t, i, o, tails);
+          if (i < 0) return nullptr;
         } else if (next == '\'') {
-          // H'.., X'.., D'.., O'.., Q'.. and B'..: the CALM base in place of the letter.
-          const char e = upperCased(t[i + 2]);
-          int base = 0;
-          if ((c == 'H' || c == 'X') && isHexDigit(e)) {
-            o = put(o, Calm("16'"));
-            base = 16;
-          } else if (c == 'D' && isDigit(e)) {
-            o = put(o, Calm("10'"));
-            base = 10;
-          } else if ((c == 'O' || c == 'Q') && e >= '0' && e <= '7') {
-            o = put(o, Calm("8'"));
-            base = 8;
-          } else if (c == 'B' && (e == '0' || e == '1')) {
-            o = put(o, Calm("2'"));
-            base = 2;
-          }
-          if (base == 0) {
-            *o++ = c;
-            ++i;
-            break;
-          }
-          int j = i + 3;  // the first digit, e, is in the base
-          for (;;) {
-            const char u = upperCased(t[j]);
-            const bool inBase = base == 16 ? isHexDigit(u) : base == 10 ? isDigit(u) : u >= '0' && u < '0' + base;
-            if (!inBase) break;
-            ++j;
-          }
-          o = copy(o, t + i + 2, j - i - 2);
-          i = j;
+          i = quotedNumber(t, i, o);
         } else {
-          *o++ = c;
-          ++i;
+          *o++ = c, ++i;
         }
       }
     }
   }
   // The texts that HIGH and LOW put at the end, as the walk leaves them.
-  for (int k = 0; k < tails; ++k) o = put(o, (lows >> k & 1) ? Calm(") .AND. 16'FF") : Calm(") .SR. 8"));
+  for (int k = 0; k < tails.count; ++k) o = put(o, (tails.lows >> k & 1) ? Calm(") .AND. 16'FF") : Calm(") .SR. 8"));
   return o;
 }
 

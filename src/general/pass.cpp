@@ -94,8 +94,7 @@ bool applyControlWordRule(TranslatorState& st) {
   return true;
 }
 
-}  // namespace
-
+/// Translates the statement in st.line (with its CR sentinel, pos 1) in place.
 void translateStatement(TranslatorState& st) {
   if (applyControlWordRule(st)) {
     expectStatementEnd(st);
@@ -137,6 +136,7 @@ void translateStatement(TranslatorState& st) {
   expectStatementEnd(st);
 }
 
+/// Writes the marker lines of the statement's first error into the output.
 void writeErrorMarker(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
   if (!st.copyLine) {
@@ -151,12 +151,15 @@ void writeErrorMarker(TranslatorState& st) {
   out.write("\r\n");
 }
 
+/// Writes the output lines of the statement just translated: the statement, error markers, .LOC.
 void writeStatementOutput(TranslatorState& st) {
   OutputBuffer& out = *st.outFile;
   if (st.copyLine) out.writeLine(st.line.slice(1, st.line.length() - 1));
   if (st.errCol > 0) writeErrorMarker(st);
   if (st.locPending) out.writeLine(st.locLine.view());
 }
+
+}  // namespace
 
 PassResult translateFile(TranslatorState& st, LineReader& in) {
   writeHeader(st);

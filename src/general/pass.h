@@ -56,13 +56,4 @@ void startLine(TranslatorState& st);
 /// report's record. The line's counts and progress star are the caller's.
 void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note);
 
-/// Translates the statement in st.line (with its CR sentinel, pos 1) in place.
-void translateStatement(TranslatorState& st);
-
-/// Writes the marker lines of the statement's first error into the output.
-void writeErrorMarker(TranslatorState& st);
-
-/// Writes the output lines of the statement just translated: the statement, error markers, .LOC.
-void writeStatementOutput(TranslatorState& st);
-
 }  // namespace kestravo::general

@@ -50,8 +50,6 @@ inline bool atStatementEnd(TranslatorState& st) {
   st.ch = charAt(st, st.pos);
   return inClass(st.ch, kStatementEndByte);
 }
-/// True if the byte at pos is a comma.
-inline bool atComma(const TranslatorState& st) { return charAt(st, st.pos) == ','; }
 /// Moves pos over spaces and TABs.
 inline void skipBlanks(TranslatorState& st) {
   while (isBlank(st)) ++st.pos;
