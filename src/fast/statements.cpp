@@ -49,14 +49,13 @@ template <bool Reporting>
 char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   char* t = op.t;
   int n = op.n;
-  if (n >= 3 && t[n - 3] == '.' && t[n - 2] == '@' && t[n - 1] == 'L') {
-    const char* first = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
-    while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
-      first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
-    if (first == t + n - 3) {
-      o = walk<Reporting>(t, n - 3, o, w, true);
-      return o == nullptr ? nullptr : put(o, Calm(":L"));
-    }
+  // address.@L: the operand's first ".@L" at its end (the two CRs behind it end the search).
+  const char* first = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
+  while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
+    first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
+  if (first != nullptr && first - t == n - 3) {
+    o = walk<Reporting>(t, n - 3, o, w, true);
+    return o == nullptr ? nullptr : put(o, Calm(":L"));
   }
   Calm prefix = bankPrefix ? Calm("[MBS]+") : Calm();
   if (n >= 3 && t[0] == '@' && t[1] == 'H' && t[2] == '+') {
