@@ -106,6 +106,24 @@ constexpr std::uint64_t keyOf(std::string_view word) {
   return k;
 }
 
+/// The key of the n (1 to 8) bytes at p with a to z upper-cased, whatever the bytes.
+inline std::uint64_t operandKeyAt(const char* p, int n) {
+  const std::uint64_t word = firstBytes(p, n);
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t low7 = word & ~kHigh;
+  // A byte's high bit: set in from when its low seven bits are 'a' or more, in past when more than 'z'.
+  const std::uint64_t from = low7 + 0x1F1F1F1F1F1F1F1Full, past = low7 + 0x0505050505050505ull;
+  return word - ((from & ~past & ~word & kHigh) >> 2);
+}
+
+/// Writes the n (1 to 8) bytes of a key, first byte first, and up to 8 - n behind them.
+inline char* putKey(char* o, std::uint64_t key, int n) {
+  std::uint64_t word = key << (64 - 8 * n);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(o, &word, sizeof word);
+  return o + n;
+}
+
 /// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
 inline std::uint64_t wordKeyAt(const char* p, int length) {
   const std::uint64_t word = firstBytes(p, length);

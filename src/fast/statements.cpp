@@ -1,7 +1,5 @@
 #include "fast/statements.h"
 
-#include <array>
-
 #include "fast/rows.h"
 #include "general/expression.h"
 #include "general/pass.h"
@@ -10,36 +8,52 @@ namespace kestravo::fast {
 
 namespace {
 
-/// Operand classes by key.
-bool isPair(const Operand& op) {
-  if (op.n == 3 ? op.t[2] != '\'' : op.n != 2) return false;
-  const std::uint64_t pair = keyOf(std::string_view(op.t, 2));
-  return pair == keyOf("XA") || pair == keyOf("HL") || pair == keyOf("DE") || pair == keyOf("BC");
+/// Operand classes by key, without a branch for each compare.
+inline bool isRegister(std::uint64_t key) {
+  return (key == 'A') | (key == 'X') | (key == 'H') | (key == 'L') | (key == 'D') | (key == 'E') | (key == 'B') | (key == 'C');
 }
-bool isRegister(const Operand& op) {
-  const char c = op.t[0];
-  return op.n == 1 && (c == 'A' || c == 'X' || c == 'H' || c == 'L' || c == 'D' || c == 'E' || c == 'B' || c == 'C');
+inline bool isPair(std::uint64_t key) {
+  key = key >> 16 != 0 && (key & 0xFF) == '\'' ? key >> 8 : key;  // the other bank's pair
+  return (key == keyOf("XA")) | (key == keyOf("HL")) | (key == keyOf("DE")) | (key == keyOf("BC"));
 }
 
-/// Writes a data operand (register, pair, memory, immediate, address) at o, setting size.
+/// An operand of a two-operand statement: where it lies, its key and the size it gives (a
+/// register's or a pair's; null for others), with its bytes taken into op only when it holds
+/// a quote or its text is to be walked.
+struct Field {
+  int p, end;
+  std::uint64_t key;
+  const Calm* size;
+  Operand& op;
+  bool taken;
+};
+
+/// The operand at p (blanks end it); a quote in it is taken with its bytes.
+[[gnu::always_inline]] inline Field field(const Work& w, const Line& L, int p, Operand& op) {
+  int end = stopAt(L, p, true);
+  const bool quote = L.b[end] == '\'';
+  std::uint64_t key;
+  if (quote) {
+    end = take(L, p, op, true);
+    key = op.key();
+  } else {
+    const int n = end - p;
+    key = n == 0 || n > 8 || L.b[p] == 0 ? 0 : operandKeyAt(L.b + p, n);
+  }
+  const Calm* size = key < 0x100 ? (isRegister(key) ? &w.size4 : nullptr) : isPair(key) ? &w.size8 : nullptr;
+  return {p, end, key, size, op, quote};
+}
+
+/// Writes a data operand (register, pair, memory, immediate, address) at o.
 template <bool Reporting>
-char* dataOperand(Work& w, const Operand& op, char* o, const Calm*& size) {
-  if (isPair(op)) {
-    size = &w.size8;
-    return copy(o, op.t, op.n);
-  }
-  if (isRegister(op)) {
-    size = &w.size4;
-    return copy(o, op.t, op.n);
-  }
-  const std::uint64_t key = op.key();
-  if (key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
-  if (key == keyOf("@DE")) return put(o, Calm("{DE}"));
-  if (key == keyOf("@DL")) return put(o, Calm("{DL}"));
-  if (op.n >= 2 && op.t[0] == '#') {
-    *o++ = '#';
-    return walk<Reporting>(op.t + 1, op.n - 1, o, w);
-  }
+char* dataOperand(Work& w, const Line& L, const Field& f, char* o) {
+  if (f.size != nullptr) return putKey(o, f.key, f.end - f.p);
+  if (f.key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
+  if (f.key == keyOf("@DE")) return put(o, Calm("{DE}"));
+  if (f.key == keyOf("@DL")) return put(o, Calm("{DL}"));
+  const Operand& op = f.op;
+  if (!f.taken) take(L, f.p, f.op, true);
+  if (op.n >= 2 && op.t[0] == '#') return walk<Reporting>(op.t + 1, op.n - 1, put(o, '#'), w);
   return walk<Reporting>(op.t, op.n, put(o, Calm("[MBS]+")), w);
 }
 
@@ -80,14 +94,7 @@ char* bitLogicOperand(Work& w, Operand& op, char* o) {
   return bitOperand<Reporting>(w, op, false, o);
 }
 
-/// The operands of a statement whose mnemonic is renamed by what they are, written into
-/// w.converted first and behind the new mnemonic then, in this order, parted by a comma (one
-/// without data is none; an empty one is written).
-using Pending = std::array<std::string_view, 2>;
-inline std::string_view between(const char* from, const char* end) { return {from, static_cast<size_t>(end - from)}; }
-
-/// A statement behind its first word: where its fields lie, and what its form has written or
-/// leaves to write behind the mnemonic.
+/// A statement behind its first word: where its fields lie, and how far its form has written it.
 struct Statement {
   const Line& L;
   Work& w;
@@ -98,7 +105,6 @@ struct Statement {
   int end;          ///< the end of the operand field: only a comment may follow
   int rest = -1;    ///< where the rest of the line, written as it stands, begins: end unless set
   const Calm* size;
-  Pending pending;
 };
 
 /// Takes the two operands, parted by a comma; false without the comma.
@@ -109,44 +115,46 @@ bool takeTwo(Statement& s) {
   return true;
 }
 
-/// MOV, XCH, ADDS, ... SKE: two data operands, whose kinds decide the size.
-template <bool Reporting>
-char* twoOperands(Statement& s, char* o) {
-  Work& w = s.w;
-  char* const c0 = w.converted[0];
-  char* const c1 = w.converted[1];
-  if (!takeTwo(s)) return nullptr;
-  char* x = dataOperand<Reporting>(w, w.first, c0, s.size);
-  if (x == nullptr) return nullptr;
-  char* y;
-  const std::uint64_t secondKey = w.second.key();
-  static constexpr Calm kNone, kSkip("SKIP"), kUp(",LEQ0"), kDown(",LEQ15");
-  const Calm* skip = &kNone;
-  const Calm* cond = &s.row.cond;
-  if (s.row.autoStep && secondKey == keyOf("@HL+")) {
-    skip = &kSkip;
-    cond = &kUp;
-    y = put(c1, Calm("[MBS]+{HL+}"));
-  } else if (s.row.autoStep && secondKey == keyOf("@HL-")) {
-    skip = &kSkip;
-    cond = &kDown;
-    y = put(c1, Calm("[MBS]+{HL-}"));
-  } else {
-    y = dataOperand<Reporting>(w, w.second, c1, s.size);
-    if (y == nullptr) return nullptr;
-  }
-  o = put(put(put(put(o, s.row.name), *skip), *s.size), *cond);
-  if (s.row.exchange)
-    s.pending = {between(c0, x), between(c1, y)};
-  else
-    s.pending = {between(c1, y), between(c0, x)};
+/// Writes the blanks in front of the operands, as they stand, behind the mnemonic written.
+char* blanksBehindMnemonic(Statement& s, char* o) {
+  o = copy(o, s.L.b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  s.mnemonicEnd = s.q;  // written
   return o;
 }
 
-/// An operand of IN or OUT at x: a port gets its bank in front.
-char* portOperand(const Operand& op, char* x) {
-  if (op.n >= 4 && std::memcmp(op.t, "PORT", 4) == 0) x = put(x, Calm("[MBS]+O_"));
-  return copy(x, op.t, op.n);
+/// MOV, XCH, ADDS, ... SKE: two data operands, whose kinds decide the size, written straight
+/// behind the mnemonic in CALM's order (the first last, unless the row keeps NEC's order).
+template <bool Reporting>
+char* twoOperands(Statement& s, char* o) {
+  Work& w = s.w;
+  const Field first = field(w, s.L, s.q, w.first);
+  const int comma = commaAt(s.L, first.end);
+  if (comma < 0) return nullptr;
+  const Field second = field(w, s.L, comma, w.second);
+  s.end = second.end;
+  static constexpr Calm kNone, kSkip("SKIP"), kUp(",LEQ0"), kDown(",LEQ15");
+  const bool up = s.row.autoStep && second.key == keyOf("@HL+");
+  const bool down = s.row.autoStep && second.key == keyOf("@HL-");
+  // The size: the second operand's kind, else the first's.
+  s.size = second.size != nullptr ? second.size : first.size != nullptr ? first.size : s.size;
+  o = put(o, s.row.name);
+  o = put(put(put(o, up || down ? kSkip : kNone), *s.size), up ? kUp : down ? kDown : s.row.cond);
+  o = blanksBehindMnemonic(s, o);
+  const Field& front = s.row.exchange ? first : second;
+  const Field& back = s.row.exchange ? second : first;
+  if (&front == &second && (up || down))
+    o = put(o, up ? Calm("[MBS]+{HL+}") : Calm("[MBS]+{HL-}"));
+  else if ((o = dataOperand<Reporting>(w, s.L, front, o)) == nullptr)
+    return nullptr;
+  o = put(o, ',');
+  if (&back == &second && (up || down)) return put(o, up ? Calm("[MBS]+{HL+}") : Calm("[MBS]+{HL-}"));
+  return dataOperand<Reporting>(w, s.L, back, o);
+}
+
+/// An operand of IN or OUT at o: a port gets its bank in front.
+char* portOperand(const Operand& op, char* o) {
+  if (op.n >= 4 && std::memcmp(op.t, "PORT", 4) == 0) o = put(o, Calm("[MBS]+O_"));
+  return copy(o, op.t, op.n);
 }
 
 /// IN, OUT: a port and a register or pair.
@@ -154,9 +162,8 @@ char* inOut(Statement& s, char* o) {
   Work& w = s.w;
   if (!takeTwo(s)) return nullptr;
   if (w.first.key() == keyOf("XA") || w.second.key() == keyOf("XA")) s.size = &w.size8;
-  s.pending = {between(w.converted[1], portOperand(w.second, w.converted[1])),
-               between(w.converted[0], portOperand(w.first, w.converted[0]))};
-  return put(put(o, s.row.name), *s.size);
+  o = blanksBehindMnemonic(s, put(put(o, s.row.name), *s.size));
+  return portOperand(w.first, put(portOperand(w.second, o), ','));
 }
 
 /// INCS, DECS: a register, a pair or memory.
@@ -164,23 +171,13 @@ template <bool Reporting>
 char* count(Statement& s, char* o) {
   Work& w = s.w;
   s.end = take(s.L, s.q, w.first, true);
-  char* x = w.converted[0];
-  const Calm* cond = &s.row.cond;
-  if (isPair(w.first)) {
-    s.size = &w.size8;
-    cond = &s.row.other;
-    x = copy(x, w.first.t, w.first.n);
-  } else if (isRegister(w.first)) {
-    x = copy(x, w.first.t, w.first.n);
-  } else if (w.first.key() == keyOf("@HL")) {
-    x = put(x, Calm("[MBS]+{HL}"));
-  } else {
-    x = walk<Reporting>(w.first.t, w.first.n, put(x, Calm("[MBS]+")), w);
-    if (x == nullptr) return nullptr;
-  }
-  o = put(put(put(o, s.row.name), *s.size), *cond);
-  s.pending = {between(w.converted[0], x), {}};
-  return o;
+  const std::uint64_t key = w.first.key();
+  if (isPair(key)) s.size = &w.size8;
+  o = put(put(put(o, s.row.name), *s.size), isPair(key) ? s.row.other : s.row.cond);
+  o = blanksBehindMnemonic(s, o);
+  if (isPair(key) || isRegister(key)) return copy(o, w.first.t, w.first.n);
+  if (key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
+  return walk<Reporting>(w.first.t, w.first.n, put(o, Calm("[MBS]+")), w);
 }
 
 /// AND1, OR1, XOR1, MOV1: two bit operands.
@@ -188,13 +185,9 @@ template <bool Reporting>
 char* bitLogic(Statement& s, char* o) {
   Work& w = s.w;
   if (!takeTwo(s)) return nullptr;
-  char* x = bitLogicOperand<Reporting>(w, w.first, w.converted[0]);
-  if (x == nullptr) return nullptr;
-  char* y = bitLogicOperand<Reporting>(w, w.second, w.converted[1]);
-  if (y == nullptr) return nullptr;
-  o = put(put(o, s.row.name), w.size1);
-  s.pending = {between(w.converted[1], y), between(w.converted[0], x)};
-  return o;
+  o = blanksBehindMnemonic(s, put(put(o, s.row.name), w.size1));
+  o = bitLogicOperand<Reporting>(w, w.second, o);
+  return o == nullptr ? nullptr : bitLogicOperand<Reporting>(w, w.first, put(o, ','));
 }
 
 /// SKT, SKF, SKTCLR, SET1, CLR1: a bit, or the carry.
@@ -207,11 +200,8 @@ char* bitTest(Statement& s, char* o) {
     if (s.row.nec == "SKT") return put(o, Calm("SKIP,CS"));
     return put(put(o, s.row.name), 'C');
   }
-  char* x = bitOperand<Reporting>(w, w.first, true, w.converted[0]);
-  if (x == nullptr) return nullptr;
-  o = put(put(put(o, s.row.name), w.size4), s.row.cond);
-  s.pending = {between(w.converted[0], x), {}};
-  return o;
+  o = blanksBehindMnemonic(s, put(put(put(o, s.row.name), w.size4), s.row.cond));
+  return bitOperand<Reporting>(w, w.first, true, o);
 }
 
 /// The one operand of a branch or call.
@@ -238,7 +228,7 @@ char* oneExpression(Statement& s, char* o) {
   const Operand& op = s.w.first;
   s.end = take(s.L, s.q, s.w.first, true);
   o = s.row.name.length > 0 ? put(o, s.row.name) : copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
-  o = copy(o, s.L.b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  o = blanksBehindMnemonic(s, o);
   if (s.row.form == Form::kTransfer) {
     o = transferTarget<Reporting>(s, o);
   } else if (s.row.form == Form::kImmediate) {
@@ -246,7 +236,6 @@ char* oneExpression(Statement& s, char* o) {
   } else {
     o = walk<Reporting>(op.t, op.n, o, s.w);
   }
-  s.mnemonicEnd = s.q;  // written
   return o;
 }
 
@@ -254,18 +243,15 @@ char* oneExpression(Statement& s, char* o) {
 char* tableRead(Statement& s, char* o) {
   Work& w = s.w;
   if (!takeTwo(s)) return nullptr;
-  char* y = w.converted[1];
+  o = blanksBehindMnemonic(s, put(put(o, s.row.name), w.size8));
   const std::uint64_t secondKey = w.second.key();
   if (secondKey == keyOf("@PCDE"))
-    y = put(y, Calm("[PCmsb]+{DE}"));
+    o = put(o, Calm("[PCmsb]+{DE}"));
   else if (secondKey == keyOf("@PCXA"))
-    y = put(y, Calm("[PCmsb]+{XA}"));
+    o = put(o, Calm("[PCmsb]+{XA}"));
   else
-    y = copy(y, w.second.t, w.second.n);
-  char* x = copy(w.converted[0], w.first.t, w.first.n);
-  o = put(put(o, s.row.name), w.size8);
-  s.pending = {between(w.converted[1], y), between(w.converted[0], x)};
-  return o;
+    o = copy(o, w.second.t, w.second.n);
+  return copy(put(o, ','), w.first.t, w.first.n);
 }
 
 /// SEL: a memory or register bank.
@@ -273,20 +259,13 @@ char* bank(Statement& s, char* o) {
   Work& w = s.w;
   s.end = take(s.L, s.q, w.first, true);
   const Operand& op = w.first;
-  char* x = put(w.converted[0], '#');
-  const Calm* suffix = nullptr;
-  if (op.n >= 3 && op.t[1] == 'B' && (op.t[0] == 'M' || op.t[0] == 'R')) {
-    x = put(copy(x, op.t + 2, op.n - 2), ',');
-    x = put(x, op.t[0] == 'M' ? Calm("MBS") : Calm("RBS"));
-    suffix = op.t[0] == 'M' ? &w.size4 : &w.size2;
-  } else {
-    x = copy(put(put(x, '?'), ','), op.t, op.n);
-    w.doubt = true;  // no bank number
-  }
+  const bool numbered = op.n >= 3 && op.t[1] == 'B' && (op.t[0] == 'M' || op.t[0] == 'R');
   o = put(o, s.row.name);
-  if (suffix != nullptr) o = put(o, *suffix);
-  s.pending = {between(w.converted[0], x), {}};
-  return o;
+  if (numbered) o = put(o, op.t[0] == 'M' ? w.size4 : w.size2);
+  o = put(blanksBehindMnemonic(s, o), '#');
+  if (numbered) return put(put(copy(o, op.t + 2, op.n - 2), ','), op.t[0] == 'M' ? Calm("MBS") : Calm("RBS"));
+  w.doubt = true;  // no bank number
+  return copy(put(put(o, '?'), ','), op.t, op.n);
 }
 
 /// END, PUBLIC: renamed; the rest up to the comment stays, over character constants (an open
@@ -462,15 +441,11 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   if (row == nullptr) return nullptr;  // left as written
   o = copy(o, b, mnemonicStart);
   // What replaces the mnemonic, then the blanks behind it, then the operand field up to `end`.
-  Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4, Pending()};
+  Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4};
   o = writeForm<Reporting>(s, o);
   if (o == nullptr || !statementEndsAt(L, s.end)) return nullptr;
   if (Reporting && w.doubt) return nullptr;
   o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
-  if (s.pending[0].data() != nullptr) {
-    o = copy(o, s.pending[0].data(), static_cast<int>(s.pending[0].size()));
-    if (s.pending[1].data() != nullptr) o = copy(put(o, ','), s.pending[1].data(), static_cast<int>(s.pending[1].size()));
-  }
   const int rest = s.rest < 0 ? s.end : s.rest;
   o = copy(o, b + rest, L.n - rest);
   return put(put(o, '\r'), '\n');

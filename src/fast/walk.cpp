@@ -68,9 +68,7 @@ struct Tails {
   int end = i + 1;
   while (cls(t[end]) & kIdent) ++end;
   const int length = end - i;
-  std::uint64_t key = 0;
-  if (length <= 4)
-    for (int k = i; k < end; ++k) key = key << 8 | static_cast<unsigned char>(upperCased(t[k]));
+  const std::uint64_t key = length <= 4 ? wordKeyAt(t + i, length) : 0;  // 8 bytes readable at t + i
   if (key == keyOf("HIGH") || key == keyOf("LOW")) {
     if (tails.count == 16) return -1;
     tails.lows |= static_cast<unsigned>(key == keyOf("LOW")) << tails.count++;

@@ -19,9 +19,6 @@ struct Work {
   /// an operator; or a form read otherwise than NEC reads it.
   bool doubt = false;
   Operand first, second;
-  /// Operands as written out, when they must wait for the mnemonic: room for the longest
-  /// (each byte three at most, and what HIGH and LOW add at the end).
-  char converted[2][2048];
 };
 
 /// Writes the expression t[0..n) in CALM notation at o. t[n] and the bytes behind it must not
