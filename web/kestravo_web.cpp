@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/findings.h"
+#include "driver/starting_word_list.h"
 #include "general/word_list.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"
@@ -105,9 +106,9 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   findings.flush();
   std::string_view records = result.findings.text;
   Finding f;
-  std::vector<general::WordUse> uses;
+  std::vector<WordUse> uses;
   const auto use = [&uses](std::string word) {
-    for (general::WordUse& u : uses)
+    for (WordUse& u : uses)
       if (u.word == word) return void(++u.statements);
     uses.push_back({std::move(word), 1, 1});
   };
@@ -133,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
       result.doubts += '\n';
     }
   }
-  result.startingList = general::startingWordList(wordsSize > 0 ? &list : nullptr, std::move(uses));
+  result.startingList = startingWordList(wordsSize > 0 ? &list : nullptr, std::move(uses));
   result.lines = st->lineCount;
   result.errors = st->errCount;
   return static_cast<int>(result.lines);

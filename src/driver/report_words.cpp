@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "driver/starting_word_list.h"
+
 namespace kestravo {
 
 void writeWordList(OutputBuffer& out, const Totals& t, const general::WordList* words) {
-  std::vector<general::WordUse> uses;
+  std::vector<WordUse> uses;
   for (const auto* byWord : {&t.leftByWord, &t.controlWords})
     for (const auto& [word, n] : *byWord) uses.push_back({word, n.statements, n.files});
-  out.write(general::startingWordList(words, std::move(uses)));
+  out.write(startingWordList(words, std::move(uses)));
 }
 
 }  // namespace kestravo

@@ -50,17 +50,4 @@ class WordList {
 /// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
 std::string controlWord(std::string_view source);
 
-/// A first word left as written (or a control word, "$" and all) and how often it stands.
-struct WordUse {
-  std::string word;
-  long long statements = 0;
-  long long files = 0;
-};
-
-/// The text of a starting word list: a head that says how to write rules, the rules of the
-/// list given (null: none), then for each word used, the most frequent first, a rule that keeps
-/// its statements and how often and in how many files it stands (a word that KESTRAVO
-/// translates elsewhere, such as CSEG behind a label, as a comment: it can have no rule).
-std::string startingWordList(const WordList* given, std::vector<WordUse> uses);
-
 }  // namespace kestravo::general

@@ -1,0 +1,60 @@
+#include "driver/starting_word_list.h"
+
+#include <algorithm>
+
+#include "general/dispatch.h"
+
+namespace kestravo {
+
+using general::WordRule;
+
+namespace {
+
+constexpr std::string_view kListHead =
+    "# KESTRAVO word list: what each first word that the translation leaves as written becomes.\n"
+    "# Decide a rule for each word, then translate again with --words FILE; a statement that a\n"
+    "# rule decides is no fault. A rule a line, the word in any case:\n"
+    "#   WORD keep                the statement stays as written\n"
+    "#   WORD comment             the statement becomes a comment line (\";\" in front of it)\n"
+    "#   WORD = NEW               NEW in place of WORD, the operands as written\n"
+    "#   WORD = NEW expressions   NEW in place of WORD, the operands rewritten as expressions\n";
+
+std::string ruleText(const WordRule& rule) {
+  switch (rule.action) {
+    case WordRule::Action::kKeep:
+      return rule.word + " keep";
+    case WordRule::Action::kComment:
+      return rule.word + " comment";
+    case WordRule::Action::kReplace:
+      return rule.word + " = " + rule.replacement + (rule.expressions ? " expressions" : "");
+  }
+  return {};
+}
+
+std::string keepText(const WordUse& use) {
+  // A word that KESTRAVO translates elsewhere (CSEG behind a label) can have no rule.
+  const bool translated = use.word[0] != '$' && general::isTranslatedWord(use.word);
+  std::string text = translated ? "# " : "";
+  text += use.word + " keep";
+  text.append(use.word.size() < 16 ? 16 - use.word.size() : 0, ' ');
+  if (translated) text += " # a word KESTRAVO translates where it belongs: it can have no rule;";
+  text += " # " + std::to_string(use.statements) + (use.statements == 1 ? " statement in " : " statements in ");
+  text += std::to_string(use.files) + (use.files == 1 ? " file\n" : " files\n");
+  return text;
+}
+
+}  // namespace
+
+std::string startingWordList(const general::WordList* given, std::vector<WordUse> uses) {
+  std::string text(kListHead);
+  if (given != nullptr && !given->rules().empty()) {
+    text += "\n# The rules of the list this translation had.\n";
+    for (const WordRule& rule : given->rules()) text += ruleText(rule) + "\n";
+  }
+  std::stable_sort(uses.begin(), uses.end(), [](const WordUse& a, const WordUse& b) { return a.statements > b.statements; });
+  text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
+  for (const WordUse& use : uses) text += keepText(use);
+  return text;
+}
+
+}  // namespace kestravo

@@ -1,0 +1,26 @@
+#pragma once
+
+// The starting word list that a porting report writes beside its page (NAME.words) and the
+// web page offers to copy: every word left as written, with a rule that keeps it, to decide.
+
+#include <string>
+#include <vector>
+
+#include "general/word_list.h"
+
+namespace kestravo {
+
+/// A first word left as written (or a control word, "$" and all) and how often it stands.
+struct WordUse {
+  std::string word;
+  long long statements = 0;
+  long long files = 0;
+};
+
+/// The text of a starting word list: a head that says how to write rules, the rules of the
+/// list given (null: none), then for each word used, the most frequent first, a rule that keeps
+/// its statements and how often and in how many files it stands (a word that KESTRAVO
+/// translates elsewhere, such as CSEG behind a label, as a comment: it can have no rule).
+std::string startingWordList(const general::WordList* given, std::vector<WordUse> uses);
+
+}  // namespace kestravo
