@@ -7,11 +7,43 @@
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
 #endif
+#if KESTRAVO_AVX2_SCANS
+#include <immintrin.h>
+#endif
 
 namespace kestravo::fast {
 
+#if KESTRAVO_AVX2_SCANS
+// 32 bytes an operation where the machine has AVX2 (two thirds fewer instructions than 16).
+__attribute__((target("avx2"))) Classes64 classify64Avx2(const char* p) {
+  Classes64 c{0, 0, 0, 0};
+  for (int k = 0; k < 64; k += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+#define KESTRAVO_IS(b) _mm256_cmpeq_epi8(x, _mm256_set1_epi8(b))
+    const __m256i end = _mm256_or_si256(KESTRAVO_IS('\r'), KESTRAVO_IS('\n'));
+    const __m256i blank = _mm256_or_si256(KESTRAVO_IS(' '), KESTRAVO_IS('\t'));
+    // Letters and digits by one signed compare each: the range's first byte moved to -128.
+    const __m256i letter = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26),
+                                             _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8(static_cast<char>(-128 - 'a'))));
+    const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10), _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(-128 - '0'))));
+    const __m256i ident = _mm256_or_si256(_mm256_or_si256(letter, digit), _mm256_or_si256(KESTRAVO_IS('?'), KESTRAVO_IS('_')));
+    const __m256i stop = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(blank, end), KESTRAVO_IS(',')),
+                                         _mm256_or_si256(KESTRAVO_IS(';'), KESTRAVO_IS('\'')));
+    c.ends |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(end, KESTRAVO_IS(kCtrlZ))))} << k;
+#undef KESTRAVO_IS
+    c.blank |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(blank))} << k;
+    c.ident |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(ident))} << k;
+    c.stop |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(stop))} << k;
+  }
+  return c;
+}
+#endif
+
 Classes64 classify64(const char* p) {
   Classes64 c{0, 0, 0, 0};
+#if KESTRAVO_AVX2_SCANS
+  if (avx2Scans) return classify64Avx2(p);
+#endif
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
   for (int k = 0; k < 64; k += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));

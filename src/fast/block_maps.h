@@ -20,6 +20,14 @@ struct Classes64 {
 /// The classes of the 64 bytes at p, all of them readable.
 Classes64 classify64(const char* p);
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#define KESTRAVO_AVX2_SCANS 1
+/// True when classify64 runs its AVX2 twin: when the machine has AVX2 (a test may turn it off).
+inline bool avx2Scans = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+/// classify64 with AVX2, on a machine that has it.
+Classes64 classify64Avx2(const char* p);
+#endif
+
 /// The classes of a stretch of at most kBytes bytes.
 class BlockMaps {
  public:

@@ -32,14 +32,9 @@ struct Field {
 [[gnu::always_inline]] inline Field field(const Work& w, const Line& L, int p, Operand& op) {
   int end = stopAt(L, p, true);
   const bool quote = L.b[end] == '\'';
-  std::uint64_t key;
-  if (quote) {
-    end = take(L, p, op, true);
-    key = op.key();
-  } else {
-    const int n = end - p;
-    key = n == 0 || n > 8 || L.b[p] == 0 ? 0 : operandKeyAt(L.b + p, n);
-  }
+  if (quote) end = take(L, p, op, true);
+  const int n = end - p;
+  const std::uint64_t key = quote ? op.key() : n == 0 || n > 8 || L.b[p] == 0 ? 0 : operandKeyAt(L.b + p, n);
   const Calm* size = key < 0x100 ? (isRegister(key) ? &w.size4 : nullptr) : isPair(key) ? &w.size8 : nullptr;
   return {p, end, key, size, op, quote};
 }
