@@ -20,7 +20,8 @@ struct Classes64 {
 /// The classes of the 64 bytes at p, all of them readable.
 Classes64 classify64(const char* p);
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(KESTRAVO_PORTABLE_SCANS)
+// Not on Windows, where GCC may spill AVX registers to a stack aligned to 16 bytes only.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(KESTRAVO_PORTABLE_SCANS)
 #define KESTRAVO_AVX2_SCANS 1
 /// True when classify64 runs its AVX2 twin: when the machine has AVX2 (a test may turn it off).
 inline bool avx2Scans = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
