@@ -85,9 +85,9 @@ void BlockMaps::classify(const char* p, int n) {
   words_ = (n + 63) / 64;
   const auto keep = [this](int word, const Classes64& c) {
     ends_[word] = c.ends;
-    blank_[word] = c.blank;
-    ident_[word] = c.ident;
-    stop_[word] = c.stop;
+    classes_[word][0] = c.blank;
+    classes_[word][1] = c.ident;
+    classes_[word][2] = c.stop;
   };
   const int whole = n / 64;
   for (int word = 0; word < whole; ++word) keep(word, classify64(p + 64 * word));

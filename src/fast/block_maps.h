@@ -45,28 +45,20 @@ class BlockMaps {
       if (ends_[word] != 0) return word * 64 + std::countr_zero(ends_[word]);
     return size_;
   }
-  /// The line at..end of the stretch at p, with the bits of its first 64 bytes.
+  /// The line at..end of the stretch at p, with its bits.
   Line line(const char* p, int at, int end) const {
-    return Line{p + at, end - at, window(blank_, at), window(ident_, at), window(stop_, at)};
+    return Line{p + at, end - at, windowOf(classes_, 0, at), windowOf(classes_, 1, at), windowOf(classes_, 2, at), classes_, at};
   }
 
  private:
   static constexpr int kWords = kBytes / 64;
-  /// The 64 bits of the map from bit at (at most the stretch's size) on; the two words behind
-  /// the last are kept 0.
-  static std::uint64_t window(const std::uint64_t* map, int at) {
-    const int word = at >> 6, shift = at & 63;
-    return map[word] >> shift | (map[word + 1] << 1) << (63 - shift);
-  }
-  std::uint64_t ends_[kWords + 2], blank_[kWords + 2], ident_[kWords + 2], stop_[kWords + 2];
+  /// The 64 bits of the map from bit at (at most the stretch's size: the two words behind the
+  /// last are kept 0) on.
+  static std::uint64_t window(const std::uint64_t* map, int at) { return windowOf(map, at); }
+  std::uint64_t ends_[kWords + 2];
+  std::uint64_t classes_[kWords + 2][3];  ///< blanks, name bytes, operand stops, word by word
   int size_ = 0;
   int words_ = 0;
 };
-
-/// A line of the statement buffer, b[n] its end byte and 64 readable bytes at b, with its bits.
-inline Line lineWithClasses(const char* b, int n) {
-  const Classes64 c = classify64(b);
-  return Line{b, n, c.blank, c.ident, c.stop};
-}
 
 }  // namespace kestravo::fast

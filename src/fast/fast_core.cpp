@@ -35,6 +35,7 @@ struct Pass {
   Work w;
   general::ExpressionNote note;
   BlockMaps maps;
+  BlockMaps lineMaps;  ///< the classes of a line in the statement buffer
   char* o = nullptr;  ///< where the next output byte goes (st.outFile's tail is set from it)
   /// Below it a line may start without reserving room: the output, the console and the
   /// report have room for one more line. At o when they may not.
@@ -64,7 +65,7 @@ void handOn(Pass& p, const Line& line) {
 
 /// Translates a line that is counted and has room reserved, or hands it on; true when it did.
 template <bool Reporting>
-bool translate(Pass& p, const Line& line) {
+[[gnu::always_inline]] inline bool translate(Pass& p, const Line& line) {
   char* end = translateLine<Reporting>(line, skipBlanks(line, 0), p.o, p.w);
   if (end == nullptr) {
     handOn(p, line);
@@ -108,7 +109,8 @@ PassResult readLine(Pass& p) {
   if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
   const int kept = std::min(length, general::kStatementLimit);
   st.line.buffer()[kept] = '\r';  // behind the bytes shown
-  return carefulLine<Reporting>(p, lineWithClasses(st.line.data(), kept), nullptr, 0);
+  p.lineMaps.classify(st.line.data(), kept + 1);
+  return carefulLine<Reporting>(p, p.lineMaps.line(st.line.data(), 0, kept), nullptr, 0);
 }
 
 /// Translates the lines of a stretch of the reader's block that lie in it whole, with the
@@ -134,7 +136,8 @@ PassResult translateStretch(Pass& p) {
         // The statement keeps its first bytes, in the statement buffer with an end behind them.
         std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
         st.line.buffer()[general::kStatementLimit] = '\r';
-        line = lineWithClasses(st.line.data(), general::kStatementLimit);
+        p.lineMaps.classify(st.line.data(), general::kStatementLimit + 1);
+        line = p.lineMaps.line(st.line.data(), 0, general::kStatementLimit);
       }
       const PassResult result = carefulLine<Reporting>(p, line, base + at, std::min(end - at, general::kReadLimit));
       if (result != PassResult::Done) return result;
@@ -165,7 +168,7 @@ general::PassResult translateFile(general::TranslatorState& st, LineReader& in) 
 
 general::PassResult translateLines(general::TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
-  Pass p{st, in, general::kLineOutputRoom + st.inputName.size(), {}, {}, {}};
+  Pass p{st, in, general::kLineOutputRoom + st.inputName.size(), {}, {}, {}, {}};
   p.w.size1 = sizeText(st.size1);
   p.w.size2 = sizeText(st.size2);
   p.w.size4 = sizeText(st.size4);

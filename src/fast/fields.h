@@ -1,7 +1,7 @@
 #pragma once
 
 // Finding a line's fields: scans over its class bits (blanks, name bytes, what may end an
-// operand) for its first 64 bytes, byte by byte behind them; and taking an operand into a
+// operand), 64 bytes at a time; and taking an operand into a
 // buffer of its own, upper-cased, trimmed, with the end bytes that the expression walk looks
 // ahead to.
 
@@ -12,45 +12,56 @@
 
 namespace kestravo::fast {
 
+/// The 64 bits of a class map from bit at on: the map's own words, or the map c of maps that
+/// hold three a word.
+inline std::uint64_t windowOf(const std::uint64_t* map, int at) {
+  const int word = at >> 6, shift = at & 63;
+  return map[word] >> shift | (map[word + 1] << 1) << (63 - shift);
+}
+inline std::uint64_t windowOf(const std::uint64_t (*maps)[3], int c, int at) {
+  const int word = at >> 6, shift = at & 63;
+  return maps[word][c] >> shift | (maps[word + 1][c] << 1) << (63 - shift);
+}
+
 /// A line to translate: its bytes (b[n] is an end byte, and every byte has 32 readable bytes
-/// behind it) and, for its first 64 bytes, a bit a byte for each class that the scans look for.
-/// Bits behind the end byte may be anything: no scan passes the end.
+/// behind it), a bit a byte for each class that the scans look for, for its first 64 bytes,
+/// and the maps of the stretch that it lies in from `at`, for the bytes behind them. Bits
+/// behind the end byte may be anything: no scan passes the end.
 struct Line {
   const char* b;
   int n;
-  std::uint64_t blank = 0;  ///< spaces and TABs
-  std::uint64_t ident = 0;  ///< letters, digits, "?", "_"
-  std::uint64_t stop = 0;   ///< what may end an operand: "," ";" quote, blanks, CR, LF
+  std::uint64_t blank, ident, stop;  ///< spaces and TABs; letters, digits, "?", "_"; "," ";" quote, blanks, CR, LF
+  const std::uint64_t (*maps)[3];    ///< the stretch's maps of the three, word by word
+  int at;
 };
 
-/// The first position from q whose bit in bits (the line's first 64 bytes) is set, or behind
-/// them the first byte that `is` takes.
-template <typename Is>
-inline int firstWhere(std::uint64_t bits, const char* b, int q, Is is) {
+/// The first position from q whose bit is set: in `first` for the line's first 64 bytes, in
+/// bitsAt(k), the bits of the 64 bytes from k, behind them.
+template <typename BitsAt>
+inline int firstWhere(std::uint64_t first, int q, BitsAt bitsAt) {
   if (q < 64) {
-    const std::uint64_t from = bits >> q;
+    const std::uint64_t from = first >> q;
     if (from != 0) return q + std::countr_zero(from);
     q = 64;
   }
-  while (!is(b[q])) ++q;
-  return q;
+  for (;; q += 64)
+    if (const std::uint64_t bits = bitsAt(q); bits != 0) return q + std::countr_zero(bits);
 }
 
 /// Moves q over blanks.
 inline int skipBlanks(const Line& line, int q) {
-  return firstWhere(~line.blank, line.b, q, [](char c) { return !isBlank(c); });
+  return firstWhere(~line.blank, q, [&line](int k) { return ~windowOf(line.maps, 0, line.at + k); });
 }
 
 /// The end of the run of name bytes at q.
 inline int identEnd(const Line& line, int q) {
-  return firstWhere(~line.ident, line.b, q, [](char c) { return !(cls(c) & kIdent); });
+  return firstWhere(~line.ident, q, [&line](int k) { return ~windowOf(line.maps, 1, line.at + k); });
 }
 
 /// The first byte from q that may end an operand (with blanks or without).
 inline int stopAt(const Line& line, int q, bool blankEnds) {
-  return firstWhere(blankEnds ? line.stop : line.stop & ~line.blank, line.b, q, [blankEnds](char c) {
-    const unsigned char k = cls(c);
-    return (k & kStop) && (blankEnds || !(k & kBlank));
+  return firstWhere(blankEnds ? line.stop : line.stop & ~line.blank, q, [&line, blankEnds](int k) {
+    return windowOf(line.maps, 2, line.at + k) & (blankEnds ? ~std::uint64_t{0} : ~windowOf(line.maps, 0, line.at + k));
   });
 }
 
