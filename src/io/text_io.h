@@ -63,12 +63,6 @@ class LineReader {
     return readLineFromBlocks(dest, capacity);
   }
 
-  /// The next line when it ends within its first 64 bytes inside the block (most lines do),
-  /// taken as readLine takes it but left where it lies: returns where, with kSlack readable
-  /// bytes behind every byte and its end byte (CR or LF) behind it, and sets length. nullptr,
-  /// with nothing taken: read the line with readLine.
-  const char* takeShortLine(int& length) { return shortLine(nullptr, length); }
-
   /// The bytes of the block not taken yet, from the next line on, with kSlack readable bytes
   /// behind them: empty when the block is used up (atEnd reads the next one). A reader that
   /// takes lines from them hands their bytes back with skip.
@@ -91,9 +85,9 @@ class LineReader {
   [[gnu::noinline]] bool refill();
 
   static constexpr int kShortLine = 64;
-  /// A line that ends within kShortLine bytes inside the block, found (and copied to dest
-  /// unless it is null) 32 bytes at a time, without a call. A line end of CR is then followed
-  /// by a byte of the block, so that a CR LF pair is seen whole. nullptr: no such line.
+  /// A line that ends within kShortLine bytes inside the block, found and copied to dest 32
+  /// bytes at a time, without a call. A line end of CR is then followed by a byte of the
+  /// block, so that a CR LF pair is seen whole. nullptr: no such line.
   const char* shortLine(char* dest, int& length) {
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
     if (end_ - begin_ > kShortLine) {
@@ -101,10 +95,8 @@ class LineReader {
       for (int off = 0; off < kShortLine; off += 32) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off + 16));
-        if (dest != nullptr) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + off + 16), high);
         const unsigned ends = detail::lineEnds(low) | detail::lineEnds(high) << 16;
         if (ends == 0) continue;
         const int run = off + __builtin_ctz(ends);
