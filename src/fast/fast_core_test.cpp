@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
+#include "testing/test_state.h"
 
 namespace kestravo {
 namespace {
@@ -119,6 +122,61 @@ TEST(FastCore, AByteOfEveryClassInFrontOfAnOperand) {
       SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(static_cast<unsigned char>(byte)));
       expectStatement(with(row.source), with(row.output), with(row.outputNoSizes));
     }
+  }
+}
+
+// Every field of statements of every form starting at every place up to behind byte 64, where
+// a line's first class bits end and the stretch's maps take over: a run of blanks, TABs or
+// both, of every length up to 72, put in each gap between the fields, against the general
+// core, and the fast core taking the line.
+TEST(FastCore, FieldsAtEveryPlaceAroundByte64AsByTheGeneralCore) {
+  const std::string statements[] = {
+      "L1: MOV A , @HL ;c", "MOV XA,#12H", "XCH A,@HL+;c", "BR !LOOP ;c", "SET1 F.3,", "X EQU 1 + 2 ;c",
+      "DB 1 , 2,3;c", "IN A , PORT3", "AND1 CY , F.1;", "MOVT XA,@PCDE", "INCS HL", "SEL MB3 ;", "mov a,b",
+  };
+  const PassOptions options;
+  for (const std::string& statement : statements) {
+    for (size_t gap = 0; gap <= statement.size(); ++gap) {
+      if (gap != 0 && gap != statement.size() && statement[gap - 1] != ' ' && statement[gap] != ',' &&
+          statement[gap] != ';')
+        continue;
+      for (size_t run = 1; run <= 72; ++run) {
+        for (const char* blanks : {" ", "\t", " \t"}) {
+          std::string padding;
+          for (size_t k = 0; k < run; ++k) padding += blanks[k % std::strlen(blanks)];
+          std::string source = "\t";
+          source.append(statement, 0, gap).append(padding).append(statement, gap).append("\r\n");
+          const std::string difference =
+              passDifference(translateTextWith(source, options), translateWithGeneralCore(source, options));
+          ASSERT_EQ(difference, "") << source;
+          ASSERT_EQ(checkFastCoreTakes(source, options), "") << source;
+        }
+      }
+    }
+  }
+}
+
+// A console that fails while the general core writes a fault's report on it (a terminal's,
+// flushed at once) ends the pass at that line, as the line-at-a-time loop does.
+TEST(FastCore, ConsoleFailingOnAFaultEndsThePassThere) {
+  struct FailingSink : ByteSink {
+    bool write(const char*, size_t) override { return false; }
+  };
+  for (const bool fast : {true, false}) {
+    TestState io;
+    FailingSink failing;
+    OutputBuffer console(&failing);
+    io.st.console = &console;
+    io.st.consoleIsTerminal = true;
+    io.st.progressStars = false;
+    io.st.inputName = "in.asm";
+    std::string input;
+    for (int k = 1; k <= 40; ++k) input += k % 10 == 0 ? "\tMOV\tA\r\n" : "\tNOP\r\n";
+    MemorySource in(input);
+    LineReader reader(in);
+    const general::PassResult result = fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
+    EXPECT_EQ(result, general::PassResult::ConsoleFailed) << fast;
+    EXPECT_EQ(io.st.lineCount, 10) << fast;
   }
 }
 
