@@ -25,7 +25,7 @@ bool isStopByte(unsigned char c) {
 TEST(BlockMaps, EveryByteInEveryPlaceByEveryTwin) {
   std::mt19937 random(40);
   const std::string edges = "\t\n\r\x1a ,;'/09:?@AZ[_`az{\x7f\x80\xff";
-  std::vector<char> bytes(64 * 64 + 128);
+  std::vector<char> bytes(fast::BlockMaps::kBytes + 128);
   for (size_t k = 0; k < bytes.size(); ++k)
     bytes[k] = static_cast<char>(k % 3 == 0 ? random() % 256 : edges[random() % edges.size()]);
   for (int k = 0; k < 256; ++k) bytes[static_cast<size_t>(k * 13 % (64 * 64))] = static_cast<char>(k);
@@ -50,7 +50,7 @@ TEST(BlockMaps, EveryByteInEveryPlaceByEveryTwin) {
         ASSERT_EQ(c.stop >> k & 1, isStopByte(b));
       }
     }
-    for (int size : {1, 63, 64, 65, 130, 64 * 64}) {
+    for (int size : {1, 63, 64, 65, 130, 64 * 64, fast::BlockMaps::kBytes - 1, fast::BlockMaps::kBytes}) {
       maps.classify(bytes.data(), size);
       int expected = 0;
       while (expected < size && !isEnd(static_cast<unsigned char>(bytes[static_cast<size_t>(expected)]))) ++expected;

@@ -125,6 +125,24 @@ TEST(FastCore, AByteOfEveryClassInFrontOfAnOperand) {
   }
 }
 
+// Letters beside a character constant are upper-cased as the rest of an operand is, and a pair
+// of the other bank keeps its quote, in both cores (the fast core takes such an operand with
+// its quote the long way).
+TEST(FastCore, OperandsWithQuotes) {
+  expectStatementCases({
+      {"|MOV|A,#'a'+xyz", "|MOVE.4|#\"a\"+XYZ,A", "|MOVE|#\"a\"+XYZ,A"},
+      {"|MOV|XA,HL'", "|MOVE.8|HL',XA", "|MOVE|HL',XA"},
+      {"|XCH|XA',BC", "|EX.8|XA',BC", "|EX|XA',BC"},
+      {"|INCS|DE'", "|INCSKIP.8,0|DE'", "|INCSKIP,0|DE'"},
+      {"X EQU 'q'+abz", "X = \"q\"+ABZ"},
+      {"|SKE|A,#'z'", "|COMPSKIP.4,EQ|#\"z\",A", "|COMPSKIP,EQ|#\"z\",A"},
+  });
+  // The fast core takes them itself.
+  const std::int64_t before = fast::linesHandedOn();
+  translateText("\tMOV\tXA,HL'\r\n\tXCH\tXA',BC\r\n\tINCS\tDE'\r\n\tMOV\tA,#'a'+xyz\r\nX EQU 'q'+abz\r\n");
+  EXPECT_EQ(fast::linesHandedOn(), before);
+}
+
 // Every field of statements of every form starting at every place up to behind byte 64, where
 // a line's first class bits end and the stretch's maps take over: a run of blanks, TABs or
 // both, of every length up to 72, put in each gap between the fields, against the general
