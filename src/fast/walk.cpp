@@ -124,9 +124,19 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
   int i = 0;
   while (i < n) {
     const char c = t[i];
-    switch (kT.step[static_cast<unsigned char>(c)]) {
+    const unsigned char step = kT.step[static_cast<unsigned char>(c)];
+    // Names and numbers, most of what expressions hold, by branches of their own.
+    if (step == kCapital && (isCapital(t[i + 1]) || isDigit(t[i + 1]) || t[i + 1] == '?' || t[i + 1] == '_')) {
+      i = word(t, i, o, tails);
+      if (i < 0) return nullptr;
+      continue;
+    }
+    if (step == kDigit) {
+      i = number(t, i, o);
+      continue;
+    }
+    switch (step) {
       case kPass: *o++ = c, ++i; break;
-      case kDigit: i = number(t, i, o); break;
       case kQuote:
         i = characterConstant(t, i, n, o);
         if (i < 0) return nullptr;
@@ -136,24 +146,15 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
         ++i;
         break;
       case kStray:
-        if constexpr (Reporting) doubt = true;
+      case kPoint:  // a point is doubtful outside the parts of a bit operand
+        if constexpr (Reporting) doubt = doubt || step == kStray || !bitPart;
         *o++ = c, ++i;
         break;
-      case kPoint:
-        if constexpr (Reporting) doubt = doubt || !bitPart;
-        *o++ = c, ++i;
-        break;
-      default: {  // a capital letter
-        const char next = t[i + 1];
-        if (isCapital(next) || isDigit(next) || next == '?' || next == '_') {
-          i = word(t, i, o, tails);
-          if (i < 0) return nullptr;
-        } else if (next == '\'') {
+      default:  // a capital letter alone
+        if (t[i + 1] == '\'')
           i = quotedNumber(t, i, o);
-        } else {
+        else
           *o++ = c, ++i;
-        }
-      }
     }
   }
   // The texts that HIGH and LOW put at the end, as the walk leaves them.
