@@ -3,7 +3,7 @@
 // Stage one: the classes of a stretch of the reader's block, a bit a byte, found 64 bytes an
 // iteration: line ends (CR, LF, Ctrl-Z), blanks, name bytes and what may end an operand. The
 // lines of the stretch are then found by bit scans over its line ends, and each line gets the
-// bits of its first 64 bytes for the scans over its fields.
+// bits of its first 64 bytes and the stretch's maps for the scans over its fields.
 
 #include <bit>
 #include <cstdint>
@@ -39,7 +39,7 @@ class BlockMaps {
   /// The first line end at or behind at; the stretch's size when it has none.
   int nextEnd(int at) const {
     // Most lines end within 64 bytes: one window, one branch that is seldom taken.
-    const std::uint64_t near = window(ends_, at);
+    const std::uint64_t near = windowOf(ends_, at);
     if (near != 0) return at + std::countr_zero(near);
     for (int word = (at >> 6) + 1; word < words_; ++word)
       if (ends_[word] != 0) return word * 64 + std::countr_zero(ends_[word]);
@@ -52,9 +52,7 @@ class BlockMaps {
 
  private:
   static constexpr int kWords = kBytes / 64;
-  /// The 64 bits of the map from bit at (at most the stretch's size: the two words behind the
-  /// last are kept 0) on.
-  static std::uint64_t window(const std::uint64_t* map, int at) { return windowOf(map, at); }
+  // The two words behind the last are kept 0, for a window from any place up to the size.
   std::uint64_t ends_[kWords + 2];
   std::uint64_t classes_[kWords + 2][3];  ///< blanks, name bytes, operand stops, word by word
   int size_ = 0;

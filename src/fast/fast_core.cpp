@@ -56,8 +56,6 @@ void handOn(Pass& p, const Line& line) {
   ++handedOn;
   st.outFile->setTail(p.o);
   if (line.b != st.line.data()) std::memcpy(st.line.buffer(), line.b, static_cast<size_t>(line.n));
-  st.errCol = 0;
-  st.locPending = false;
   general::translateReadLine(st, line.n, p.w.reporting ? &p.note : nullptr);
   p.o = st.outFile->tail();
   p.roomEnd = p.o;
@@ -98,6 +96,14 @@ PassResult carefulLine(Pass& p, const Line& line, const char* source, int shown)
   return general::outputFailure(st);
 }
 
+/// The line whose first `kept` bytes are in the statement buffer, with an end put behind them
+/// and maps of its own.
+Line bufferedLine(Pass& p, int kept) {
+  p.st.line.buffer()[kept] = '\r';
+  p.lineMaps.classify(p.st.line.data(), kept + 1);
+  return p.lineMaps.line(p.st.line.data(), 0, kept);
+}
+
 /// The next line read into the statement buffer and translated the careful way: a line that
 /// runs on behind the stretch, ends the input or is ended by Ctrl-Z.
 template <bool Reporting>
@@ -107,10 +113,8 @@ PassResult readLine(Pass& p) {
   const int length = p.in.readLine(st.line.buffer(), general::kReadLimit);
   if (p.in.failed()) return PassResult::ReadFailed;
   if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
-  const int kept = std::min(length, general::kStatementLimit);
-  st.line.buffer()[kept] = '\r';  // behind the bytes shown
-  p.lineMaps.classify(st.line.data(), kept + 1);
-  return carefulLine<Reporting>(p, p.lineMaps.line(st.line.data(), 0, kept), nullptr, 0);
+  // The end goes behind the bytes kept once they are shown.
+  return carefulLine<Reporting>(p, bufferedLine(p, std::min(length, general::kStatementLimit)), nullptr, 0);
 }
 
 /// Translates the lines of a stretch of the reader's block that lie in it whole, with the
@@ -131,14 +135,9 @@ PassResult translateStretch(Pass& p) {
     if (cut || p.o >= p.roomEnd || st.progressCount == general::kStarEvery - 1) {
       if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
       p.in.skip(static_cast<size_t>(next - at));
-      Line line = p.maps.line(base, at, end);
-      if (cut) {
-        // The statement keeps its first bytes, in the statement buffer with an end behind them.
-        std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
-        st.line.buffer()[general::kStatementLimit] = '\r';
-        p.lineMaps.classify(st.line.data(), general::kStatementLimit + 1);
-        line = p.lineMaps.line(st.line.data(), 0, general::kStatementLimit);
-      }
+      // A statement over the limit keeps its first bytes, in the statement buffer.
+      if (cut) std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
+      const Line line = cut ? bufferedLine(p, general::kStatementLimit) : p.maps.line(base, at, end);
       const PassResult result = carefulLine<Reporting>(p, line, base + at, std::min(end - at, general::kReadLimit));
       if (result != PassResult::Done) return result;
     } else {

@@ -52,8 +52,8 @@ char* dataOperand(Work& w, const Line& L, const Field& f, char* o) {
   return walk<Reporting>(op.t, op.n, put(o, Calm("[MBS]+")), w);
 }
 
-/// Writes a bit operand at o (address.bit, address.@L, @H+address.bit); a carry CY as C when
-/// carry is set.
+/// Writes a bit operand at o (address.bit, address.@L, @H+address.bit), the bank in front of
+/// its address when bankPrefix is set.
 template <bool Reporting>
 char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
   char* t = op.t;
@@ -288,8 +288,7 @@ char* toEnd(Statement& s, char* o) {
 template <bool Reporting>
 char* dataList(Statement& s, char* o) {
   const char* const b = s.L.b;
-  o = put(o, s.row.name);
-  o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  o = blanksBehindMnemonic(s, put(o, s.row.name));
   int p = s.q;
   for (;;) {
     if (b[p] == '\'') return nullptr;
@@ -305,7 +304,6 @@ char* dataList(Statement& s, char* o) {
     p = skipBlanks(s.L, itemEnd + 1);
     o = copy(put(o, ','), b + itemEnd + 1, p - itemEnd - 1);
   }
-  s.mnemonicEnd = s.q;
   return o;
 }
 
@@ -316,9 +314,7 @@ char* base(Statement& s, char* o) {
   const bool word = cls(b[q]) & kLetter;
   const int p = word ? identEnd(s.L, q) : q;
   s.end = p;
-  o = put(o, s.row.name);
-  o = copy(o, b + s.mnemonicEnd, q - s.mnemonicEnd);
-  s.mnemonicEnd = q;
+  o = blanksBehindMnemonic(s, put(o, s.row.name));
   if (!word) return o;
   const std::uint64_t key = p - q == 3 ? wordKeyAt(b + q, 3) : 0;
   if (key == keyOf("BIN")) return put(o, Calm("10'2"));
@@ -440,7 +436,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   o = writeForm<Reporting>(s, o);
   if (o == nullptr || !statementEndsAt(L, s.end)) return nullptr;
   if (Reporting && w.doubt) return nullptr;
-  o = copy(o, b + s.mnemonicEnd, s.q - s.mnemonicEnd);
+  o = blanksBehindMnemonic(s, o);  // when the form has not written them
   const int rest = s.rest < 0 ? s.end : s.rest;
   o = copy(o, b + rest, L.n - rest);
   return put(put(o, '\r'), '\n');

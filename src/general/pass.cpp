@@ -169,8 +169,6 @@ PassResult translateFile(TranslatorState& st, LineReader& in) {
 void startLine(TranslatorState& st) {
   ++st.lineCount;
   ++st.progressCount;
-  st.errCol = 0;
-  st.locPending = false;
   if (st.progressCount == kStarEvery) {
     // The first star comes when line 100 has been read, before it is translated.
     if (!st.echoSource && st.progressStars) {
@@ -187,6 +185,8 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.line.buffer()[kept] = kCR;
   st.line.setLength(kept + 1);
   st.sourceLength = kept;
+  st.errCol = 0;
+  st.locPending = false;
   st.leftAsWritten = false;
   st.ruleApplied = nullptr;
   st.pos = 1;

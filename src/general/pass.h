@@ -47,13 +47,13 @@ void writeHeader(TranslatorState& st);
 /// st; the same for a whole file and for a run of its lines translated on its own.
 PassResult translateLines(TranslatorState& st, LineReader& in);
 
-/// Counts a line just read (and echoed): the line number, its progress star, the line's fault
-/// and .LOC line cleared.
+/// Counts a line just read (and echoed): the line number and its progress star.
 void startLine(TranslatorState& st);
 
 /// Translates a line read into st.line, its first `kept` bytes (the CR sentinel is put behind
-/// them), and writes its output lines; with a note (the one being watched), also its porting
-/// report's record. The line's counts and progress star are the caller's.
+/// them), with what the line before left (its fault, its .LOC line) cleared, and writes its
+/// output lines; with a note (the one being watched), also its porting report's record. The
+/// line's counts and progress star are the caller's.
 void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note);
 
 }  // namespace kestravo::general
