@@ -10,6 +10,10 @@
 
 #include "general/short_string.h"
 
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+#include <emmintrin.h>
+#endif
+
 namespace kestravo::fast {
 
 enum : unsigned char {
@@ -81,13 +85,27 @@ inline char* put(char* o, char c) {
   *o = c;
   return o + 1;
 }
-/// Copies n bytes 32 at a time: up to 31 bytes behind them are read and written as well.
+/// Copies n bytes 16 at a time: up to 15 bytes behind them are read and written as well.
 inline char* copy(char* o, const char* from, int n) {
-  int k = 0;
-  do {
-    std::memcpy(o + k, from + k, 32);
-    k += 32;
-  } while (k < n);
+  std::memcpy(o, from, 16);  // most copies are short: one step, one branch
+  for (int k = 16; k < n; k += 16) std::memcpy(o + k, from + k, 16);
+  return o + n;
+}
+
+/// Copies n bytes with a to z upper-cased and TABs made blanks, 16 at a time: up to 15 bytes
+/// behind them are read and written as well. Returns the copy's end.
+inline char* copyUpper(char* o, const char* from, int n) {
+#if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  for (int k = 0; k < n; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('z' + 1)));
+    const __m128i tab = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
+    const __m128i flip = _mm_or_si128(_mm_and_si128(lower, _mm_set1_epi8(0x20)), _mm_and_si128(tab, _mm_set1_epi8(0x29)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), _mm_xor_si128(x, flip));
+  }
+#else
+  for (int k = 0; k < n; ++k) o[k] = kT.upper[static_cast<unsigned char>(from[k])];
+#endif
   return o + n;
 }
 
@@ -124,11 +142,23 @@ inline char* putKey(char* o, std::uint64_t key, int n) {
   return o + n;
 }
 
+/// Eight name bytes with a to z upper-cased: of the name bytes, only a to z have both 0x40 and
+/// 0x20 set, and 0x20 is taken from those (other bytes may change).
+inline std::uint64_t upperNameBytes(std::uint64_t word) { return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1); }
+
 /// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
-inline std::uint64_t wordKeyAt(const char* p, int length) {
-  const std::uint64_t word = firstBytes(p, length);
-  // Of the name bytes, only a to z have both 0x40 and 0x20 set: 0x20 is taken from those.
-  return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
+inline std::uint64_t wordKeyAt(const char* p, int length) { return upperNameBytes(firstBytes(p, length)); }
+
+/// Copies n name bytes upper-cased, 8 at a time: up to 7 bytes behind them are read and
+/// written as well (as anything).
+inline char* copyName(char* o, const char* from, int n) {
+  for (int k = 0; k < n; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + k, sizeof word);
+    word = upperNameBytes(word);
+    std::memcpy(o + k, &word, sizeof word);
+  }
+  return o + n;
 }
 
 }  // namespace kestravo::fast

@@ -17,76 +17,87 @@ inline bool isPair(std::uint64_t key) {
   return (key == keyOf("XA")) | (key == keyOf("HL")) | (key == keyOf("DE")) | (key == keyOf("BC"));
 }
 
-/// An operand of a two-operand statement: where it lies, its key and the size it gives (a
-/// register's or a pair's; null for others), with its bytes taken into op only when it holds
-/// a quote or its text is to be walked.
+/// The operand at p as the walk reads it, and where it ends (at a comma, ";", the end or, when
+/// blanks end it, a blank): where it lies in the line when it holds no quote and the report is
+/// not asked for, else taken into op.
+template <bool Reporting>
+[[gnu::always_inline]] inline Text operandAt(const Line& L, int p, Operand& op, bool blankEnds, int& end) {
+  int q = stopAt(L, p, blankEnds);
+  if (Reporting || L.b[q] == '\'') {
+    end = take(L, p, op, blankEnds);
+    return textOf(op);
+  }
+  end = q;
+  if (!blankEnds)
+    while (q > p && isBlank(L.b[q - 1])) --q;
+  return {L.b + p, q - p, true};
+}
+
+/// An operand of a two-operand statement: its bytes, where it ends, its key and the size it
+/// gives (a register's or a pair's; null for others).
 struct Field {
-  int p, end;
+  Text text;
+  int end;
   std::uint64_t key;
   const Calm* size;
-  Operand& op;
-  bool taken;
 };
 
-/// The operand at p (blanks end it); a quote in it is taken with its bytes.
+/// The operand at p (blanks end it).
+template <bool Reporting>
 [[gnu::always_inline]] inline Field field(const Work& w, const Line& L, int p, Operand& op) {
-  int end = stopAt(L, p, true);
-  const bool quote = L.b[end] == '\'';
-  if (quote) end = take(L, p, op, true);
-  const int n = end - p;
-  const std::uint64_t key = quote ? op.key() : n == 0 || n > 8 || L.b[p] == 0 ? 0 : operandKeyAt(L.b + p, n);
-  const Calm* size = key < 0x100 ? (isRegister(key) ? &w.size4 : nullptr) : isPair(key) ? &w.size8 : nullptr;
-  return {p, end, key, size, op, quote};
+  Field f;
+  f.text = operandAt<Reporting>(L, p, op, true, f.end);
+  f.key = keyOf(f.text);
+  f.size = f.key < 0x100 ? (isRegister(f.key) ? &w.size4 : nullptr) : isPair(f.key) ? &w.size8 : nullptr;
+  return f;
 }
 
 /// Writes a data operand (register, pair, memory, immediate, address) at o.
 template <bool Reporting>
-char* dataOperand(Work& w, const Line& L, const Field& f, char* o) {
-  if (f.size != nullptr) return putKey(o, f.key, f.end - f.p);
+char* dataOperand(Work& w, const Field& f, char* o) {
+  if (f.size != nullptr) return putKey(o, f.key, f.text.n);
   if (f.key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
   if (f.key == keyOf("@DE")) return put(o, Calm("{DE}"));
   if (f.key == keyOf("@DL")) return put(o, Calm("{DL}"));
-  const Operand& op = f.op;
-  if (!f.taken) take(L, f.p, f.op, true);
-  if (op.n >= 2 && op.t[0] == '#') return walk<Reporting>(op.t + 1, op.n - 1, put(o, '#'), w);
-  return walk<Reporting>(op.t, op.n, put(o, Calm("[MBS]+")), w);
+  const Text& x = f.text;
+  if (x.n >= 2 && x.t[0] == '#') return walk<Reporting>(x.from(1), put(o, '#'), w);
+  return walk<Reporting>(x, put(o, Calm("[MBS]+")), w);
 }
 
 /// Writes a bit operand at o (address.bit, address.@L, @H+address.bit), the bank in front of
 /// its address when bankPrefix is set.
 template <bool Reporting>
-char* bitOperand(Work& w, Operand& op, bool bankPrefix, char* o) {
-  char* t = op.t;
-  int n = op.n;
-  // address.@L: the operand's first ".@L" at its end (the two CRs behind it end the search).
+char* bitOperand(Work& w, Text x, bool bankPrefix, char* o) {
+  const char* const t = x.t;
+  const int n = x.n;
+  // address.@L: the operand's first ".@L" at its end (the bytes behind it end the search).
   const char* first = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
-  while (first != nullptr && !(first[1] == '@' && first[2] == 'L'))
+  while (first != nullptr && !(first[1] == '@' && upperCased(first[2]) == 'L'))
     first = static_cast<const char*>(std::memchr(first + 1, '.', static_cast<size_t>(t + n - first - 1)));
   if (first != nullptr && first - t == n - 3) {
-    o = walk<Reporting>(t, n - 3, o, w, true);
+    o = walk<Reporting>(x.first(n - 3), o, w, true);
     return o == nullptr ? nullptr : put(o, Calm(":L"));
   }
   Calm prefix = bankPrefix ? Calm("[MBS]+") : Calm();
-  if (n >= 3 && t[0] == '@' && t[1] == 'H' && t[2] == '+') {
-    t += 3;
-    n -= 3;
+  if (n >= 3 && t[0] == '@' && x.at(1) == 'H' && t[2] == '+') {
+    x = x.from(3);
     prefix = Calm("[MBS]+{H}*16+");
   }
-  const char* point = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(n)));
-  if (point == nullptr) return copy(o, t, n);
-  const int at = static_cast<int>(point - t);
-  o = walk<Reporting>(t, at, put(o, prefix), w, true);
+  const char* point = static_cast<const char*>(std::memchr(x.t, '.', static_cast<size_t>(x.n)));
+  if (point == nullptr) return copy(o, x);
+  const int at = static_cast<int>(point - x.t);
+  o = walk<Reporting>(x.first(at), put(o, prefix), w, true);
   if (o == nullptr) return nullptr;
-  return walk<Reporting>(t + at + 1, n - at - 1, put(o, Calm(":#")), w, true);
+  return walk<Reporting>(x.from(at + 1), put(o, Calm(":#")), w, true);
 }
 
-bool isCarry(const Operand& op) { return op.n == 2 && op.t[0] == 'C' && op.t[1] == 'Y'; }
+bool isCarry(const Text& x) { return x.n == 2 && x.at(0) == 'C' && x.at(1) == 'Y'; }
 
 /// A bit logic operand: CY becomes C.
 template <bool Reporting>
-char* bitLogicOperand(Work& w, Operand& op, char* o) {
-  if (isCarry(op)) return put(o, 'C');
-  return bitOperand<Reporting>(w, op, false, o);
+char* bitLogicOperand(Work& w, const Text& x, char* o) {
+  if (isCarry(x)) return put(o, 'C');
+  return bitOperand<Reporting>(w, x, false, o);
 }
 
 /// A statement behind its first word: where its fields lie, and how far its form has written it.
@@ -102,12 +113,21 @@ struct Statement {
   const Calm* size;
 };
 
-/// Takes the two operands, parted by a comma; false without the comma.
-bool takeTwo(Statement& s) {
-  const int second = commaAt(s.L, take(s.L, s.q, s.w.first, true));
-  if (second < 0) return false;
-  s.end = take(s.L, second, s.w.second, true);
+/// The two operands, parted by a comma, as the walk reads them; false without the comma.
+template <bool Reporting>
+bool takeTwo(Statement& s, Text& first, Text& second) {
+  int end;
+  first = operandAt<Reporting>(s.L, s.q, s.w.first, true, end);
+  const int at = commaAt(s.L, end);
+  if (at < 0) return false;
+  second = operandAt<Reporting>(s.L, at, s.w.second, true, s.end);
   return true;
+}
+
+/// The one operand, as the walk reads it.
+template <bool Reporting>
+Text takeOne(Statement& s) {
+  return operandAt<Reporting>(s.L, s.q, s.w.first, true, s.end);
 }
 
 /// Writes the blanks in front of the operands, as they stand, behind the mnemonic written.
@@ -122,10 +142,10 @@ char* blanksBehindMnemonic(Statement& s, char* o) {
 template <bool Reporting>
 char* twoOperands(Statement& s, char* o) {
   Work& w = s.w;
-  const Field first = field(w, s.L, s.q, w.first);
+  const Field first = field<Reporting>(w, s.L, s.q, w.first);
   const int comma = commaAt(s.L, first.end);
   if (comma < 0) return nullptr;
-  const Field second = field(w, s.L, comma, w.second);
+  const Field second = field<Reporting>(w, s.L, comma, w.second);
   s.end = second.end;
   static constexpr Calm kNone, kSkip("SKIP"), kUp(",LEQ0"), kDown(",LEQ15");
   const bool up = s.row.autoStep && second.key == keyOf("@HL+");
@@ -139,128 +159,128 @@ char* twoOperands(Statement& s, char* o) {
   const Field& back = s.row.exchange ? second : first;
   if (&front == &second && (up || down))
     o = put(o, up ? Calm("[MBS]+{HL+}") : Calm("[MBS]+{HL-}"));
-  else if ((o = dataOperand<Reporting>(w, s.L, front, o)) == nullptr)
+  else if ((o = dataOperand<Reporting>(w, front, o)) == nullptr)
     return nullptr;
   o = put(o, ',');
   if (&back == &second && (up || down)) return put(o, up ? Calm("[MBS]+{HL+}") : Calm("[MBS]+{HL-}"));
-  return dataOperand<Reporting>(w, s.L, back, o);
+  return dataOperand<Reporting>(w, back, o);
 }
 
 /// An operand of IN or OUT at o: a port gets its bank in front.
-char* portOperand(const Operand& op, char* o) {
-  if (op.n >= 4 && std::memcmp(op.t, "PORT", 4) == 0) o = put(o, Calm("[MBS]+O_"));
-  return copy(o, op.t, op.n);
+char* portOperand(const Text& x, char* o) {
+  if (x.n >= 4 && keyOf(x, 4) == keyOf("PORT")) o = put(o, Calm("[MBS]+O_"));
+  return copy(o, x);
 }
 
 /// IN, OUT: a port and a register or pair.
+template <bool Reporting>
 char* inOut(Statement& s, char* o) {
-  Work& w = s.w;
-  if (!takeTwo(s)) return nullptr;
-  if (w.first.key() == keyOf("XA") || w.second.key() == keyOf("XA")) s.size = &w.size8;
+  Text first, second;
+  if (!takeTwo<Reporting>(s, first, second)) return nullptr;
+  if (keyOf(first) == keyOf("XA") || keyOf(second) == keyOf("XA")) s.size = &s.w.size8;
   o = blanksBehindMnemonic(s, put(put(o, s.row.name), *s.size));
-  return portOperand(w.first, put(portOperand(w.second, o), ','));
+  return portOperand(first, put(portOperand(second, o), ','));
 }
 
 /// INCS, DECS: a register, a pair or memory.
 template <bool Reporting>
 char* count(Statement& s, char* o) {
-  Work& w = s.w;
-  s.end = take(s.L, s.q, w.first, true);
-  const std::uint64_t key = w.first.key();
-  if (isPair(key)) s.size = &w.size8;
+  const Text x = takeOne<Reporting>(s);
+  const std::uint64_t key = keyOf(x);
+  if (isPair(key)) s.size = &s.w.size8;
   o = put(put(put(o, s.row.name), *s.size), isPair(key) ? s.row.other : s.row.cond);
   o = blanksBehindMnemonic(s, o);
-  if (isPair(key) || isRegister(key)) return copy(o, w.first.t, w.first.n);
+  if (isPair(key) || isRegister(key)) return copy(o, x);
   if (key == keyOf("@HL")) return put(o, Calm("[MBS]+{HL}"));
-  return walk<Reporting>(w.first.t, w.first.n, put(o, Calm("[MBS]+")), w);
+  return walk<Reporting>(x, put(o, Calm("[MBS]+")), s.w);
 }
 
 /// AND1, OR1, XOR1, MOV1: two bit operands.
 template <bool Reporting>
 char* bitLogic(Statement& s, char* o) {
-  Work& w = s.w;
-  if (!takeTwo(s)) return nullptr;
-  o = blanksBehindMnemonic(s, put(put(o, s.row.name), w.size1));
-  o = bitLogicOperand<Reporting>(w, w.second, o);
-  return o == nullptr ? nullptr : bitLogicOperand<Reporting>(w, w.first, put(o, ','));
+  Text first, second;
+  if (!takeTwo<Reporting>(s, first, second)) return nullptr;
+  o = blanksBehindMnemonic(s, put(put(o, s.row.name), s.w.size1));
+  o = bitLogicOperand<Reporting>(s.w, second, o);
+  return o == nullptr ? nullptr : bitLogicOperand<Reporting>(s.w, first, put(o, ','));
 }
 
 /// SKT, SKF, SKTCLR, SET1, CLR1: a bit, or the carry.
 template <bool Reporting>
 char* bitTest(Statement& s, char* o) {
-  Work& w = s.w;
-  s.end = take(s.L, s.q, w.first, true);
-  if (isCarry(w.first)) {
+  const Text x = takeOne<Reporting>(s);
+  if (isCarry(x)) {
     // The carry has mnemonics of its own and no operand; the blanks in front stay.
     if (s.row.nec == "SKT") return put(o, Calm("SKIP,CS"));
     return put(put(o, s.row.name), 'C');
   }
-  o = blanksBehindMnemonic(s, put(put(put(o, s.row.name), w.size4), s.row.cond));
-  return bitOperand<Reporting>(w, w.first, true, o);
+  o = blanksBehindMnemonic(s, put(put(put(o, s.row.name), s.w.size4), s.row.cond));
+  return bitOperand<Reporting>(s.w, x, true, o);
 }
 
 /// The one operand of a branch or call.
 template <bool Reporting>
-char* transferTarget(Statement& s, char* o) {
-  const Operand& op = s.w.first;
-  if (op.n == 0) {
+char* transferTarget(Statement& s, const Text& x, char* o) {
+  if (x.n == 0) {
     s.w.doubt = true;
     return o;
   }
-  if (op.t[0] == '$' || op.t[0] == '!') {
-    if (Reporting && general::mayMeanLocationCounter(std::string_view(op.t, static_cast<size_t>(op.n))))
+  if (x.t[0] == '$' || x.t[0] == '!') {
+    if (Reporting && general::mayMeanLocationCounter(std::string_view(x.t, static_cast<size_t>(x.n))))
       s.w.doubt = true;
-    return walk<Reporting>(op.t + 1, op.n - 1, put(o, op.t[0] == '$' ? Calm("R5^") : s.row.cond), s.w);
+    return walk<Reporting>(x.from(1), put(o, x.t[0] == '$' ? Calm("R5^") : s.row.cond), s.w);
   }
-  if (op.key() == keyOf("PCDE")) return put(o, Calm("[PCmsb]+{DE}"));
-  if (op.key() == keyOf("PCXA")) return put(o, Calm("[PCmsb]+{XA}"));
-  return walk<Reporting>(op.t, op.n, o, s.w);
+  const std::uint64_t key = keyOf(x);
+  if (key == keyOf("PCDE")) return put(o, Calm("[PCmsb]+{DE}"));
+  if (key == keyOf("PCXA")) return put(o, Calm("[PCmsb]+{XA}"));
+  return walk<Reporting>(x, o, s.w);
 }
 
 /// Branches and calls, EI and DI, GETI, DS and ORG: one expression, behind the mnemonic.
 template <bool Reporting>
 char* oneExpression(Statement& s, char* o) {
-  const Operand& op = s.w.first;
-  s.end = take(s.L, s.q, s.w.first, true);
+  const Text x = takeOne<Reporting>(s);
   o = s.row.name.length > 0 ? put(o, s.row.name) : copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
   o = blanksBehindMnemonic(s, o);
   if (s.row.form == Form::kTransfer) {
-    o = transferTarget<Reporting>(s, o);
+    o = transferTarget<Reporting>(s, x, o);
   } else if (s.row.form == Form::kImmediate) {
-    if (op.n > 0) o = walk<Reporting>(op.t, op.n, put(o, '#'), s.w);
+    if (x.n > 0) o = walk<Reporting>(x, put(o, '#'), s.w);
   } else {
-    o = walk<Reporting>(op.t, op.n, o, s.w);
+    o = walk<Reporting>(x, o, s.w);
   }
   return o;
 }
 
 /// MOVT: a register pair and the table's address.
+template <bool Reporting>
 char* tableRead(Statement& s, char* o) {
-  Work& w = s.w;
-  if (!takeTwo(s)) return nullptr;
-  o = blanksBehindMnemonic(s, put(put(o, s.row.name), w.size8));
-  const std::uint64_t secondKey = w.second.key();
+  Text first, second;
+  if (!takeTwo<Reporting>(s, first, second)) return nullptr;
+  o = blanksBehindMnemonic(s, put(put(o, s.row.name), s.w.size8));
+  const std::uint64_t secondKey = keyOf(second);
   if (secondKey == keyOf("@PCDE"))
     o = put(o, Calm("[PCmsb]+{DE}"));
   else if (secondKey == keyOf("@PCXA"))
     o = put(o, Calm("[PCmsb]+{XA}"));
   else
-    o = copy(o, w.second.t, w.second.n);
-  return copy(put(o, ','), w.first.t, w.first.n);
+    o = copy(o, second);
+  return copy(put(o, ','), first);
 }
 
 /// SEL: a memory or register bank.
+template <bool Reporting>
 char* bank(Statement& s, char* o) {
   Work& w = s.w;
-  s.end = take(s.L, s.q, w.first, true);
-  const Operand& op = w.first;
-  const bool numbered = op.n >= 3 && op.t[1] == 'B' && (op.t[0] == 'M' || op.t[0] == 'R');
+  const Text x = takeOne<Reporting>(s);
+  const char kind = x.n >= 3 ? x.at(0) : 0;
+  const bool numbered = x.n >= 3 && x.at(1) == 'B' && (kind == 'M' || kind == 'R');
   o = put(o, s.row.name);
-  if (numbered) o = put(o, op.t[0] == 'M' ? w.size4 : w.size2);
+  if (numbered) o = put(o, kind == 'M' ? w.size4 : w.size2);
   o = put(blanksBehindMnemonic(s, o), '#');
-  if (numbered) return put(put(copy(o, op.t + 2, op.n - 2), ','), op.t[0] == 'M' ? Calm("MBS") : Calm("RBS"));
+  if (numbered) return put(put(copy(o, x.from(2)), ','), kind == 'M' ? Calm("MBS") : Calm("RBS"));
   w.doubt = true;  // no bank number
-  return copy(put(put(o, '?'), ','), op.t, op.n);
+  return copy(put(put(o, '?'), ','), x);
 }
 
 /// END, PUBLIC: renamed; the rest up to the comment stays, over character constants (an open
@@ -292,10 +312,11 @@ char* dataList(Statement& s, char* o) {
   int p = s.q;
   for (;;) {
     if (b[p] == '\'') return nullptr;
-    const int itemEnd = take(s.L, p, s.w.first, false);
-    for (int k = p; k < itemEnd; ++k)
+    int itemEnd;
+    const Text x = operandAt<Reporting>(s.L, p, s.w.first, false, itemEnd);
+    for (int k = p; !x.raw && k < itemEnd; ++k)  // (an item walked where it lies holds no quote)
       if (b[k] == '\'') return nullptr;
-    o = walk<Reporting>(s.w.first.t, s.w.first.n, o, s.w);
+    o = walk<Reporting>(x, o, s.w);
     if (o == nullptr) return nullptr;
     if (b[itemEnd] != ',') {
       s.end = itemEnd;
@@ -330,7 +351,7 @@ template <bool Reporting>
 char* writeForm(Statement& s, char* o) {
   switch (s.row.form) {
     case Form::kTwo: return twoOperands<Reporting>(s, o);
-    case Form::kInOut: return inOut(s, o);
+    case Form::kInOut: return inOut<Reporting>(s, o);
     case Form::kCount: return count<Reporting>(s, o);
     case Form::kBitLogic: return bitLogic<Reporting>(s, o);
     case Form::kBitTest: return bitTest<Reporting>(s, o);
@@ -338,15 +359,15 @@ char* writeForm(Statement& s, char* o) {
     case Form::kImmediate:
     case Form::kTable:
     case Form::kSingle: return oneExpression<Reporting>(s, o);
-    case Form::kTableRead: return tableRead(s, o);
-    case Form::kBank: return bank(s, o);
+    case Form::kTableRead: return tableRead<Reporting>(s, o);
+    case Form::kBank: return bank<Reporting>(s, o);
     case Form::kKeep:
-      s.end = take(s.L, s.q, s.w.first, true);
+      takeOne<Reporting>(s);
       s.rest = s.mnemonicEnd;
       s.mnemonicEnd = s.q = 0;
       return put(put(o, s.row.name), s.row.size == 8 ? s.w.size8 : s.w.size4);
     case Form::kDrop:
-      s.end = take(s.L, s.q, s.w.first, true);
+      takeOne<Reporting>(s);
       return put(o, s.row.name);
     case Form::kBare:
       if (s.row.name.length > 0) return put(o, s.row.name);
@@ -370,19 +391,20 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
     o = put(copy(o, b, q), word == keyOf("SET") ? Calm("==") : Calm("="));
   const int valueStart = skipBlanks(L, f);
   o = copy(o, b + f, valueStart - f);
-  const int valueEnd = take(L, valueStart, w.first, false);
+  int valueEnd;
+  const Text x = operandAt<Reporting>(L, valueStart, w.first, false, valueEnd);
   if (!statementEndsAt(L, valueEnd)) return nullptr;
   char* value = o;
-  if (Reporting && segment && general::isRelocationAttribute(std::string_view(w.first.t, static_cast<size_t>(w.first.n))))
+  if (Reporting && segment && general::isRelocationAttribute(std::string_view(x.t, static_cast<size_t>(x.n))))
     w.doubt = true;
-  if (!segment || w.first.n > 0) {
-    o = walk<Reporting>(w.first.t, w.first.n, o, w);
+  if (!segment || x.n > 0) {
+    o = walk<Reporting>(x, o, w);
     if (o == nullptr) return nullptr;
   }
   const int valueLength = static_cast<int>(o - value);
   o = copy(o, b + valueEnd, L.n - valueEnd);
   o = put(put(o, '\r'), '\n');
-  if (segment && w.first.n > 0) {
+  if (segment && x.n > 0) {
     o = put(o, Calm("\t.LOC\t"));
     std::memmove(o, value, static_cast<size_t>(valueLength));
     o = put(put(o + valueLength, '\r'), '\n');

@@ -6,22 +6,35 @@ namespace kestravo::fast {
 
 namespace {
 
+/// The byte at t[k] as the walk reads it: upper-cased when the bytes are the line's own.
+template <bool Raw>
+inline char byteAt(const char* t, int k) {
+  return Raw ? kT.upper[static_cast<unsigned char>(t[k])] : t[k];
+}
+
+/// Copies n name bytes: upper-cased when they are the line's own.
+template <bool Raw>
+inline char* copyOut(char* o, const char* from, int n) {
+  return Raw ? copyName(o, from, n) : copy(o, from, n);
+}
+
 /// A number at t[i] (a digit): the base that its suffix letter gives, in front in CALM's way.
 /// Returns where it ends.
+template <bool Raw>
 [[gnu::always_inline]] inline int number(const char* t, int i, char*& o) {
   int base = 2;
   int j = i;
   for (;;) {
-    const char d = t[j];
+    const char d = byteAt<Raw>(t, j);
     const int digitBase = kT.digitBase[static_cast<unsigned char>(d)];
     if (digitBase == 0) break;
-    const char next = t[j + 1];
+    const char next = byteAt<Raw>(t, j + 1);
     const bool follows = isHexDigit(next) || next == 'H' || next == 'O' || next == 'Q' || next == 'X';
     if ((d == 'B' && base <= 2 && !follows) || (d == 'D' && base <= 10 && !follows)) break;
     if (digitBase > base) base = digitBase;
     ++j;
   }
-  const char d = t[j];
+  const char d = byteAt<Raw>(t, j);
   int from = i;
   if (d == 'B' && base <= 2) {
     o = put(o, Calm("2'"));
@@ -33,10 +46,10 @@ namespace {
     o = put(o, Calm("16'"));
     if (j - i >= 2 && t[i] == '0') ++from;  // one leading zero only
   } else {
-    o = copy(o, t + i, j - i);
+    o = copyOut<Raw>(o, t + i, j - i);
     return j;
   }
-  o = copy(o, t + from, j - from);
+  o = copyOut<Raw>(o, t + from, j - from);
   return j + 1;
 }
 
@@ -64,6 +77,7 @@ struct Tails {
 /// A word at t[i] (a capital and a name byte): an operator word between points, SHL and SHR
 /// as CALM's shifts, HIGH and LOW as an opening parenthesis (their tails noted), a name as it
 /// stands. Returns where it ends; -1 for a 17th HIGH or LOW.
+template <bool Raw>
 [[gnu::always_inline]] inline int word(const char* t, int i, char*& o, Tails& tails) {
   int end = i + 1;
   while (cls(t[end]) & kIdent) ++end;
@@ -77,9 +91,9 @@ struct Tails {
     o = put(o, key == keyOf("SHL") ? Calm(".SL.") : Calm(".SR."));
   } else if (key == keyOf("MOD") || key == keyOf("NOT") || key == keyOf("AND") || key == keyOf("XOR") ||
              key == keyOf("OR")) {
-    o = put(copy(put(o, '.'), t + i, length), '.');
+    o = put(copyOut<Raw>(put(o, '.'), t + i, length), '.');
   } else {
-    o = copy(o, t + i, length);
+    o = copyOut<Raw>(o, t + i, length);
   }
   return end;
 }
@@ -110,10 +124,10 @@ int quotedNumber(const char* t, int i, char*& o) {
   return j;
 }
 
-}  // namespace
-
-template <bool Reporting>
-char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
+/// The walk over n bytes at t, as taken or (Raw) the line's own.
+template <bool Reporting, bool Raw>
+char* walkBytes(const char* t, int n, char* o, Work& w, bool bitPart) {
+  static_assert(!(Reporting && Raw), "the report's walk reads operands as taken");
   bool& doubt = w.doubt;
   if (n == 0) {
     if constexpr (Reporting) doubt = true;
@@ -123,16 +137,17 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
   Tails tails;
   int i = 0;
   while (i < n) {
-    const char c = t[i];
+    const char c = byteAt<Raw>(t, i);
     const unsigned char step = kT.step[static_cast<unsigned char>(c)];
     // Names and numbers, most of what expressions hold, by branches of their own.
-    if (step == kCapital && (isCapital(t[i + 1]) || isDigit(t[i + 1]) || t[i + 1] == '?' || t[i + 1] == '_')) {
-      i = word(t, i, o, tails);
+    const char next = byteAt<Raw>(t, i + 1);
+    if (step == kCapital && (isCapital(next) || isDigit(next) || next == '?' || next == '_')) {
+      i = word<Raw>(t, i, o, tails);
       if (i < 0) return nullptr;
       continue;
     }
     if (step == kDigit) {
-      i = number(t, i, o);
+      i = number<Raw>(t, i, o);
       continue;
     }
     switch (step) {
@@ -162,7 +177,16 @@ char* walk(const char* t, int n, char* o, Work& w, bool bitPart) {
   return o;
 }
 
-template char* walk<false>(const char*, int, char*, Work&, bool);
-template char* walk<true>(const char*, int, char*, Work&, bool);
+}  // namespace
+
+template <bool Reporting>
+char* walk(const Text& x, char* o, Work& w, bool bitPart) {
+  if constexpr (!Reporting)
+    if (x.raw) return walkBytes<false, true>(x.t, x.n, o, w, bitPart);
+  return walkBytes<Reporting, false>(x.t, x.n, o, w, bitPart);
+}
+
+template char* walk<false>(const Text&, char*, Work&, bool);
+template char* walk<true>(const Text&, char*, Work&, bool);
 
 }  // namespace kestravo::fast

@@ -21,14 +21,42 @@ struct Work {
   Operand first, second;
 };
 
-/// Writes the expression t[0..n) in CALM notation at o. t[n] and the bytes behind it must not
-/// continue a name, a number or a constant (a CR, or the point of a bit operand). Notes a
-/// doubt in w: a byte that no expression holds, an empty expression, a point (unless the
-/// expression is a part of a bit operand, bitPart) and, for the report, an operator at its
-/// end. Returns nullptr for what it leaves to the general core: a quote without two bytes of
-/// the expression behind it, and more than 16 HIGH or LOW. Reporting: the porting report is
-/// asked for, so that doubts are looked for at all (made twice, with it and without).
+/// An expression's bytes as the walk reads them: taken into an operand's buffer (upper-cased
+/// outside character constants), or where they lie in the line (`raw`: upper-cased as they are
+/// read; only for an expression without a quote, and not for the report's walk).
+struct Text {
+  const char* t;
+  int n;
+  bool raw = false;
+  /// The bytes from k on.
+  Text from(int k) const { return {t + k, n - k, raw}; }
+  /// The first k bytes.
+  Text first(int k) const { return {t, k, raw}; }
+  /// The byte at k, upper-cased when raw.
+  char at(int k) const { return raw ? kT.upper[static_cast<unsigned char>(t[k])] : t[k]; }
+};
+
+/// The bytes of an operand taken.
+inline Text textOf(const Operand& op) { return {op.t, op.n}; }
+
+/// The first n (1 to 8) bytes of the text as a key, upper-cased, first byte highest.
+inline std::uint64_t keyOf(const Text& x, int n) { return x.raw ? operandKeyAt(x.t, n) : firstBytes(x.t, n); }
+
+/// The text as a key; 0 when it is longer than 8 bytes, or when it begins with a NUL, whose
+/// key would be that of the bytes behind it.
+inline std::uint64_t keyOf(const Text& x) { return x.n == 0 || x.n > 8 || x.t[0] == 0 ? 0 : keyOf(x, x.n); }
+
+/// Copies the text at o, upper-cased when raw.
+inline char* copy(char* o, const Text& x) { return x.raw ? copyUpper(o, x.t, x.n) : copy(o, x.t, x.n); }
+
+/// Writes the expression x in CALM notation at o. The bytes behind x must not continue a name,
+/// a number or a constant (a CR, a stop, or the point of a bit operand). Notes a doubt in w:
+/// a byte that no expression holds, an empty expression, a point (unless the expression is a
+/// part of a bit operand, bitPart) and, for the report, an operator at its end. Returns
+/// nullptr for what it leaves to the general core: a quote without two bytes of the
+/// expression behind it, and more than 16 HIGH or LOW. Reporting: the porting report is asked
+/// for, so that doubts are looked for at all (made twice, with it and without).
 template <bool Reporting>
-char* walk(const char* t, int n, char* o, Work& w, bool bitPart = false);
+char* walk(const Text& x, char* o, Work& w, bool bitPart = false);
 
 }  // namespace kestravo::fast
