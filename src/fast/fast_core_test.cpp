@@ -15,7 +15,7 @@ TEST(FastCore, FindsEveryRowWithOneProbe) { EXPECT_EQ(fast::rowsFoundAtOnce(), f
 
 // The fast core takes the clean statements of every form itself (a fast core that handed
 // them all to the general core would give the same bytes, only slowly), and hands on what it
-// leaves to the general core: faults, unknown words, strings in data lists.
+// leaves to the general core: faults, unknown words, a string without its end.
 TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
   const struct {
     const char* source;
@@ -54,7 +54,9 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tNOP\tX", false},            // fault: more than a comment behind
       {"\tEND\t'", false},            // fault: an open constant
       {"\tJMP\tX", false},            // a word without a row
-      {"\tDB\t'AB',0", false},        // a string: lines of its own
+      {"\tDB\t'AB',0", true},         // a string: lines of its own
+      {"MSG:\tDB\t1,'It''s \"so\"',2 ; text", true},
+      {"\tDB\t'AB", false},           // a string without its end
   };
   for (const auto& c : cases) {
     for (bool report : {false, true}) {

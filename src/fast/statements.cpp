@@ -303,21 +303,68 @@ char* toEnd(Statement& s, char* o) {
   return put(o, s.row.name);
 }
 
-/// DB: expression items, each rewritten with the blanks behind it; a string goes to the
-/// general core, which writes lines of its own for it.
+/// A string item at p, 'text' with a quote inside doubled, written at o as an .ASCII line
+/// without its end, the text in double quotes (one inside doubled). Returns where it ends
+/// (behind its closing quote), or -1 when the line ends first.
+int stringItem(const Line& L, int p, char*& o) {
+  const char* const b = L.b;
+  o = put(o, Calm("\t.ASCII\t\""));
+  for (int k = p + 1; k < L.n; ++k) {
+    const char c = b[k];
+    if (c == '\'' && b[++k] != '\'') {  // (b[L.n] is the line's end)
+      *o++ = '"';
+      return k;
+    }
+    *o++ = c;
+    if (c == '"') *o++ = '"';
+  }
+  return -1;
+}
+
+/// DB: expression items, each rewritten with the blanks behind it. A string (a quote, a byte
+/// and a byte that is no quote) ends the line of the items in front of it (its label alone
+/// when there are none) and gets an .ASCII line of its own; the items behind it go on a line
+/// of .8 items, and a comment behind it on a line of its own.
 template <bool Reporting>
 char* dataList(Statement& s, char* o) {
   const char* const b = s.L.b;
+  char* lineStart = o - s.mnemonicStart;  // the line begun: b[0..mnemonicStart) written
   o = blanksBehindMnemonic(s, put(o, s.row.name));
+  char* itemsEnd = nullptr;  // behind the last item of the line begun
+  bool behindString = false;
   int p = s.q;
   for (;;) {
-    if (b[p] == '\'') return nullptr;
+    if (b[p] == '\'') {
+      if (p + 1 >= s.L.n || b[p + 2] == '\'') return nullptr;  // a character constant, or a quote alone
+      if (itemsEnd != nullptr) {
+        o = put(put(itemsEnd, '\r'), '\n');
+      } else {
+        int label = behindString ? 0 : s.mnemonicStart;  // the label, without the blanks behind it
+        while (label > 0 && isBlank(b[label - 1])) --label;
+        o = lineStart + label;
+        if (label > 0) o = put(put(o, '\r'), '\n');
+      }
+      const int end = stringItem(s.L, p, o);
+      if (end < 0) return nullptr;
+      p = skipBlanks(s.L, end);
+      if (b[p] != ',') {
+        s.end = p;  // the rest of the line is its comment, or nothing
+        return b[p] == ';' ? put(put(put(o, '\r'), '\n'), '\t') : o;
+      }
+      lineStart = o = put(put(o, '\r'), '\n');
+      o = put(o, Calm("\t.8\t"));
+      itemsEnd = nullptr;
+      behindString = true;
+      p = skipBlanks(s.L, p + 1);
+      continue;
+    }
     int itemEnd;
     const Text x = operandAt<Reporting>(s.L, p, s.w.first, false, itemEnd);
     for (int k = p; !x.raw && k < itemEnd; ++k)  // (an item walked where it lies holds no quote)
       if (b[k] == '\'') return nullptr;
     o = walk<Reporting>(x, o, s.w);
     if (o == nullptr) return nullptr;
+    itemsEnd = o;
     if (b[itemEnd] != ',') {
       s.end = itemEnd;
       break;

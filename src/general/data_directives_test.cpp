@@ -54,6 +54,7 @@ TEST(DataList, LabelAndCommentAroundStringsAreKept) {
       {"MSG: DB 'HI',0 ; greeting", "MSG:\n|.ASCII|\"HI\"\n|.8|0; greeting"},
       {"|DB|'HELLO'|; greeting", "|.ASCII|\"HELLO\"\n|; greeting"},
       {"M:|DB|'A',1,'BC' ; end", "M:|.DATA.8|\"A\",1\n|.ASCII|\"BC\"\n|; end"},
+      {"  MSG: DB 'AB','CD' ; two", "  MSG:\n|.ASCII|\"AB\"\n|.ASCII|\"CD\"\n|; two"},
       // Labels of one letter, with and without a blank behind the colon.
       {"A:|DB|'XY'", "A:\n|.ASCII|\"XY\""},
       {"Q:DB 'QR' ; c", "Q:\n|.ASCII|\"QR\"\n|; c"},
