@@ -1,3 +1,4 @@
+#include "driver/word_list_file.h"
 #include "fuzz/properties.h"
 
 #include <cctype>
@@ -211,7 +212,7 @@ std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
   static const general::WordList words = [] {
     general::WordList list;
-    list.parse(randomWordList());
+    readWordList(randomWordList(), list);
     return list;
   }();
   for (int set = 0; set < 16; ++set) {

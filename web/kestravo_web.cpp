@@ -10,7 +10,7 @@
 
 #include "io/findings.h"
 #include "driver/starting_word_list.h"
-#include "general/word_list.h"
+#include "driver/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   using namespace kestravo;
   result = Translation{};
   static general::WordList list;
-  result.wordsError = list.parse(std::string_view(words, static_cast<size_t>(wordsSize)));
+  result.wordsError = readWordList(std::string_view(words, static_cast<size_t>(wordsSize)), list);
   if (!result.wordsError.empty()) return -1;
   OutputBuffer out(&result.output);
   OutputBuffer con(&result.console);
@@ -115,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   while (readFinding(records, f)) {
     if (f.leftAsWritten()) use(std::string(f.word));
     if (f.cause == Cause::kControlLine) {
-      std::string word = general::controlWord(f.source);
+      std::string word = controlWord(f.source);
       if (!word.empty()) use(std::move(word));
     }
     if (f.leftAsWritten()) {

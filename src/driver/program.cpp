@@ -1,3 +1,4 @@
+#include "driver/word_list_file.h"
 #include "driver/program.h"
 
 #include <cerrno>
@@ -357,7 +358,7 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console, const general::W
 }
 
 /// Reads and parses the word list of --words; empty, or the failure's message.
-std::string readWordList(const std::string& name, general::WordList& words) {
+std::string readWordListFile(general::WordList& words, const std::string& name) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) return "cannot read word list " + name + ": " + reasonText(EISDIR);
   std::ifstream in(name, std::ios::binary);
@@ -365,7 +366,7 @@ std::string readWordList(const std::string& name, general::WordList& words) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return "cannot read word list " + name + ": " + reasonText(errno);
-  const std::string failure = words.parse(text.str());
+  const std::string failure = readWordList(text.str(), words);
   return failure.empty() ? failure : name + ":" + failure;
 }
 
@@ -381,7 +382,7 @@ int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams con
   // that is no rule ends the run at once.
   general::WordList words;
   if (!cl.wordsName.empty() && !cl.help && !cl.version) {
-    const std::string failure = readWordList(cl.wordsName, words);
+    const std::string failure = readWordListFile(words, cl.wordsName);
     if (!failure.empty()) {
       console.err << "kestravo: " << failure << kMessageEnd;
       console.err.flush();

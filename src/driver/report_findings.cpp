@@ -1,3 +1,4 @@
+#include "driver/word_list_file.h"
 #include "driver/report_findings.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ Totals countAll(const std::vector<ReportedFile>& files, const general::WordList*
         if (wordsOfFile.insert(word).second) ++t.leftByWord[word].files;
       }
       if (f.cause == Cause::kControlLine) {
-        const std::string word = general::controlWord(f.source);
+        const std::string word = controlWord(f.source);
         if (!word.empty()) {
           ++t.controlWords[word].statements;
           if (wordsOfFile.insert(word).second) ++t.controlWords[word].files;

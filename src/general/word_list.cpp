@@ -2,114 +2,19 @@
 
 #include <algorithm>
 
-#include "general/dispatch.h"
-#include "general/scanner.h"
-
 namespace kestravo::general {
 
-namespace {
-
-/// The longest word a rule may name: a first word keeps its first 32 bytes.
-constexpr size_t kLongestWord = kIdentCapacity;
-
-bool isRuleBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-/// The blank-separated fields of a line up to its comment.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  const size_t comment = line.find('#');
-  if (comment != std::string_view::npos) line = line.substr(0, comment);
-  size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && isRuleBlank(line[at])) ++at;
-    const size_t start = at;
-    while (at < line.size() && !isRuleBlank(line[at])) ++at;
-    if (at > start) fields.push_back(line.substr(start, at - start));
-  }
-  return fields;
-}
-
-/// The word of a rule in capitals, or empty when it is no name (with "$" in front or not).
-std::string ruleWord(std::string_view field) {
-  const size_t from = !field.empty() && field[0] == '$' ? 1 : 0;
-  if (field.size() <= from || field.size() - from > kLongestWord || !inClass(field[from], kLetterByte)) return {};
-  for (size_t k = from; k < field.size(); ++k)
-    if (!inClass(field[k], kIdentByte)) return {};
-  std::string word(field);
-  for (char& c : word) c = upperCased(c);
-  return word;
-}
-
-/// Reads one rule from the fields of a line; empty, or what was expected.
-std::string parseRule(const std::vector<std::string_view>& fields, WordRule& rule) {
-  rule.word = ruleWord(fields[0]);
-  if (rule.word.empty())
-    return "expected a word (a letter, then letters, digits, \"?\" and \"_\", at most 32; \"$\" in front for a "
-           "control line) at the start of the rule";
-  if (fields.size() >= 2 && fields[1] == "keep" && fields.size() == 2) {
-    rule.action = WordRule::Action::kKeep;
-  } else if (fields.size() >= 2 && fields[1] == "comment" && fields.size() == 2) {
-    rule.action = WordRule::Action::kComment;
-  } else if (fields.size() >= 2 && fields[1] == "=") {
-    if (fields.size() < 3) return "expected the word to write behind \"=\"";
-    if (fields.size() > 4 || (fields.size() == 4 && fields[3] != "expressions"))
-      return "expected nothing or \"expressions\" behind the word to write";
-    rule.action = WordRule::Action::kReplace;
-    rule.replacement = fields[2];
-    rule.expressions = fields.size() == 4;
-  } else if (fields.size() >= 2 && (fields[1] == "keep" || fields[1] == "comment")) {
-    return "expected nothing behind \"" + std::string(fields[1]) + "\"";
-  } else {
-    return "expected \"keep\", \"comment\" or \"= WORD\" behind " + std::string(fields[0]);
-  }
-  if (rule.word[0] != '$' && isTranslatedWord(rule.word))
-    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written";
-  return {};
-}
-
-}  // namespace
-
-std::string WordList::parse(std::string_view text) {
-  rules_.clear();
-  byWord_.clear();
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    const std::vector<std::string_view> fields = fieldsOf(line);
-    if (fields.empty()) continue;
-    WordRule rule;
-    rule.line = lineNumber;
-    const std::string failure = parseRule(fields, rule);
-    if (!failure.empty()) return std::to_string(lineNumber) + ": " + failure;
-    if (const WordRule* earlier = find(rule.word))
-      return std::to_string(lineNumber) + ": " + rule.word + " has a rule already, on line " +
-             std::to_string(earlier->line);
-    rules_.push_back(std::move(rule));
-    byWord_.insert(std::upper_bound(byWord_.begin(), byWord_.end(), rules_.back().word,
-                                    [this](const std::string& w, size_t k) { return w < rules_[k].word; }),
-                   rules_.size() - 1);
-  }
-  return {};
+void WordList::add(WordRule rule) {
+  rules_.push_back(std::move(rule));
+  byWord_.insert(std::upper_bound(byWord_.begin(), byWord_.end(), rules_.back().word,
+                                  [this](const std::string& w, size_t k) { return w < rules_[k].word; }),
+                 rules_.size() - 1);
 }
 
 const WordRule* WordList::find(std::string_view word) const {
   const auto at = std::lower_bound(byWord_.begin(), byWord_.end(), word,
                                    [this](size_t k, std::string_view w) { return rules_[k].word < w; });
   return at != byWord_.end() && rules_[*at].word == word ? &rules_[*at] : nullptr;
-}
-
-std::string controlWord(std::string_view source) {
-  const size_t dollar = source.find_first_not_of(" \t");
-  if (dollar == std::string_view::npos || source[dollar] != '$') return {};
-  std::string word = "$";
-  for (size_t k = dollar + 1; k < source.size() && word.size() <= kLongestWord; ++k) {
-    if (!inClass(source[k], word.size() == 1 ? kLetterByte : kIdentByte)) break;
-    word += upperCased(source[k]);
-  }
-  return word.size() > 1 ? word : std::string();
 }
 
 }  // namespace kestravo::general

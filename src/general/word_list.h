@@ -16,38 +16,22 @@ struct WordRule {
   int line = 0;              ///< the rule's line in its file, from 1
 };
 
-/// A porting engineer's decisions, one rule a line:
-///
-///     # a comment; blank lines are allowed
-///     WORD keep                  the statement stays as written, and is no fault
-///     WORD comment               the statement becomes a comment line (";" in front of it)
-///     WORD = NEW                 NEW in place of WORD, the operands as written
-///     WORD = NEW expressions     NEW in place of WORD, the operands rewritten as a list of
-///                                expressions, as a definition's value is
-///
-/// WORD is a name (a letter, then letters, digits, "?" and "_"; at most 32 bytes), or one with
-/// "$" in front for a control line; it is matched without regard to case. NEW is any text
-/// without a blank or a "#". A "#" begins a comment anywhere on a line.
+/// A porting engineer's decisions, a rule a word, found by the word (in capitals). The driver
+/// reads them from a word list file.
 class WordList {
  public:
-  /// Reads the rules of text; empty when every line is a rule, a comment or blank, else
-  /// "LINE: " and what was expected there. A word that KESTRAVO translates, and a word with a
-  /// rule already, are refused too.
-  std::string parse(std::string_view text);
+  /// Adds a rule for a word that has none yet.
+  void add(WordRule rule);
 
   /// The rule of a word (in capitals), or nullptr.
   const WordRule* find(std::string_view word) const;
 
-  /// Every rule, in the order of their lines.
+  /// Every rule, in the order added (the order of their lines).
   const std::vector<WordRule>& rules() const { return rules_; }
 
  private:
   std::vector<WordRule> rules_;
   std::vector<size_t> byWord_;  ///< indexes into rules_, in the order of their words
 };
-
-/// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
-/// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
-std::string controlWord(std::string_view source);
 
 }  // namespace kestravo::general

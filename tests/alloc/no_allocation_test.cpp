@@ -8,6 +8,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "driver/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/text_io.h"
 
@@ -74,7 +75,7 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
   EXPECT_EQ(allocationsForPass(20000, false, true), 0);
   // With a word list deciding words of every form of rule, with the report and without.
   general::WordList words;
-  ASSERT_EQ(words.parse("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n"), "");
+  ASSERT_EQ(readWordList("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n", words), "");
   for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words), 0);
 }
 

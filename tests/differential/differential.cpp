@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "driver/word_list_file.h"
 #include "testing/random_source.h"
 #include "testing/general_pass.h"
 #include "testing/translate_text.h"
@@ -106,7 +107,7 @@ void countControlLines(const std::string& input, long long& control, long long& 
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
   general::WordList words;
-  if (const std::string failure = words.parse(randomWordList()); !failure.empty()) {
+  if (const std::string failure = readWordList(randomWordList(), words); !failure.empty()) {
     std::fprintf(stderr, "the word list: %s\n", failure.c_str());
     return 1;
   }

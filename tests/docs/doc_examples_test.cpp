@@ -25,7 +25,7 @@
 
 #include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
-#include "general/word_list.h"
+#include "driver/word_list_file.h"
 
 #ifndef KESTRAVO_SOURCE_DIR
 #error "KESTRAVO_SOURCE_DIR must name the source folder"
@@ -164,7 +164,7 @@ void checkDocument(const fs::path& doc, int& examples) {
       ++examples;
     } else if (tag == "words") {
       general::WordList list;
-      EXPECT_EQ(list.parse(body), "") << where << ": the word list";
+      EXPECT_EQ(readWordList(body, list), "") << where << ": the word list";
       EXPECT_FALSE(list.rules().empty()) << where;
       ++examples;
     } else {

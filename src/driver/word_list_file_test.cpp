@@ -1,4 +1,4 @@
-#include "general/word_list.h"
+#include "driver/word_list_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@ using general::WordRule;
 // Every form of rule, with comments, blank lines, TABs and CR LF line ends.
 TEST(WordList, ReadsEveryFormOfRule) {
   WordList list;
-  ASSERT_EQ(list.parse("# decisions for the port\r\n"
+  ASSERT_EQ(readWordList("# decisions for the port\r\n"
                        "\r\n"
                        "title\t= .TITLE\r\n"
                        "EXTRN = .IMPORT expressions   # names\n"
                        "  cpu comment\n"
                        "SCANKEY keep\n"
-                       "$include = .INS\n"),
+                       "$include = .INS\n", list),
             "");
   ASSERT_EQ(list.rules().size(), 5u);
   const WordRule* title = list.find("TITLE");
@@ -72,7 +72,7 @@ TEST(WordList, RefusesWhatIsNoRule) {
   };
   for (const auto& c : cases) {
     WordList list;
-    const std::string failure = list.parse(c.text);
+    const std::string failure = readWordList(c.text, list);
     EXPECT_EQ(failure.substr(0, std::string_view(c.failure).size()), c.failure) << c.text << " gave " << failure;
   }
 }
@@ -82,8 +82,8 @@ TEST(WordList, RefusesWhatIsNoRule) {
 const WordList& testRules() {
   static const WordList list = [] {
     WordList l;
-    EXPECT_EQ(l.parse("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
-                      "$EJECT keep\n"),
+    EXPECT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
+                      "$EJECT keep\n", l),
               "");
     return l;
   }();
@@ -150,7 +150,7 @@ TEST(WordList, WithoutAListNothingChanges) {
 // differential and the fuzz property, which use it, see rules at work), the same in both cores.
 TEST(WordList, RandomSourcesMeetTheirRules) {
   WordList list;
-  ASSERT_EQ(list.parse(randomWordList()), "");
+  ASSERT_EQ(readWordList(randomWordList(), list), "");
   std::mt19937 random(7);
   PassOptions options;
   options.report = true;
@@ -178,7 +178,7 @@ TEST(WordList, TheReportsStartingListsReadBack) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     WordList list;
-    EXPECT_EQ(list.parse(text), "") << entry.path();
+    EXPECT_EQ(readWordList(text, list), "") << entry.path();
     ++lists;
   }
   EXPECT_GE(lists, 3);

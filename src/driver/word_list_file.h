@@ -1,0 +1,34 @@
+#pragma once
+
+// A word list file: a porting engineer's decisions for the words that KESTRAVO leaves as
+// written, read into the rules that the translation follows.
+
+#include <string>
+#include <string_view>
+
+#include "general/word_list.h"
+
+namespace kestravo {
+
+/// Reads the rules of a word list into list, one rule a line:
+///
+///     # a comment; blank lines are allowed
+///     WORD keep                  the statement stays as written, and is no fault
+///     WORD comment               the statement becomes a comment line (";" in front of it)
+///     WORD = NEW                 NEW in place of WORD, the operands as written
+///     WORD = NEW expressions     NEW in place of WORD, the operands rewritten as a list of
+///                                expressions, as a definition's value is
+///
+/// WORD is a name (a letter, then letters, digits, "?" and "_"; at most 32 bytes), or one with
+/// "$" in front for a control line; it is matched without regard to case. NEW is any text
+/// without a blank or a "#". A "#" begins a comment anywhere on a line.
+///
+/// Returns empty when every line is a rule, a comment or blank, else "LINE: " and what was
+/// expected there. A word that KESTRAVO translates, and a word with a rule already, are refused.
+std::string readWordList(std::string_view text, general::WordList& list);
+
+/// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
+/// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
+std::string controlWord(std::string_view source);
+
+}  // namespace kestravo
