@@ -81,12 +81,6 @@ constexpr int kOperandRoom = 256 + 64;
 struct Operand {
   char t[kOperandRoom];
   int n = 0;
-  /// Its first eight bytes as a key (first byte highest); 0 when it is longer, or when it
-  /// begins with a NUL, whose key would be that of the bytes behind it.
-  std::uint64_t key() const {
-    if (n == 0 || n > 8 || t[0] == 0) return 0;
-    return firstBytes(t, n);
-  }
 };
 
 /// Takes the operand at p into op and returns where it ends: at a comma, ";", the end, or

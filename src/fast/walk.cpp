@@ -55,7 +55,7 @@ template <bool Raw>
 
 /// A character constant at t[i] of t[0..n): 'c' becomes "c", a double quote inside is
 /// doubled, '''' becomes "'". Returns where it ends; -1 when it is not whole.
-int characterConstant(const char* t, int i, int n, char*& o) {
+[[gnu::always_inline]] inline int characterConstant(const char* t, int i, int n, char*& o) {
   if (i + 2 >= n) return -1;
   if (t[i + 1] == '\'' && t[i + 2] == '\'' && i + 3 < n && t[i + 3] == '\'') {
     o = put(o, Calm("\"'\""));
@@ -100,7 +100,7 @@ template <bool Raw>
 
 /// A letter and a quote at t[i]: H'.., X'.., D'.., O'.., Q'.. and B'.. get the CALM base in
 /// place of the letter; any other letter stands as it is. Returns where it ends.
-int quotedNumber(const char* t, int i, char*& o) {
+[[gnu::always_inline]] inline int quotedNumber(const char* t, int i, char*& o) {
   const char c = t[i];
   const char e = upperCased(t[i + 2]);
   int base = 0;
