@@ -11,15 +11,21 @@
 
 namespace kestravo::fast {
 
+/// The 64 bits from bit `shift` (0 to 63) of the 128 bits high:low.
+inline std::uint64_t bitsFrom(std::uint64_t low, std::uint64_t high, int shift) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KESTRAVO_PORTABLE_SCANS)
+  asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");  // one double shift
+  return low;
+#else
+  return low >> shift | (high << 1) << (63 - shift);
+#endif
+}
+
 /// The 64 bits of a class map from bit at on: the map's own words, or the map c of maps that
 /// hold three a word.
-inline std::uint64_t windowOf(const std::uint64_t* map, int at) {
-  const int word = at >> 6, shift = at & 63;
-  return map[word] >> shift | (map[word + 1] << 1) << (63 - shift);
-}
+inline std::uint64_t windowOf(const std::uint64_t* map, int at) { return bitsFrom(map[at >> 6], map[(at >> 6) + 1], at & 63); }
 inline std::uint64_t windowOf(const std::uint64_t (*maps)[3], int c, int at) {
-  const int word = at >> 6, shift = at & 63;
-  return maps[word][c] >> shift | (maps[word + 1][c] << 1) << (63 - shift);
+  return bitsFrom(maps[at >> 6][c], maps[(at >> 6) + 1][c], at & 63);
 }
 
 /// A line to translate: its bytes (b[n] is an end byte, and every byte has 32 readable bytes
