@@ -67,25 +67,13 @@ const Row kRows[] = {
 };
 // clang-format on
 
-/// A key's slot: the top bits of the key times a constant chosen so that every row has a slot
-/// of its own; a word is then found, or found to be none, with one probe.
-int slotOf(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
-
-struct RowsBySlot {
-  const Row* rows[128] = {};
-  RowsBySlot() {
-    for (const Row& row : kRows)
-      if (rows[slotOf(row.key)] == nullptr) rows[slotOf(row.key)] = &row;
-  }
-};
-const RowsBySlot kRowsBySlot;
-
 }  // namespace
 
-const Row* findRow(std::uint64_t key) {
-  const Row* row = kRowsBySlot.rows[slotOf(key)];
-  return row != nullptr && row->key == key ? row : nullptr;
+RowsBySlot::RowsBySlot() {
+  for (const Row& row : kRows)
+    if (rows[slotOf(row.key)] == nullptr) rows[slotOf(row.key)] = &row;
 }
+const RowsBySlot kRowsBySlot;
 
 int rowsFoundAtOnce() {
   return static_cast<int>(std::count_if(std::begin(kRowsBySlot.rows), std::end(kRowsBySlot.rows), [](const Row* row) { return row != nullptr; }));

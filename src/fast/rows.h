@@ -44,7 +44,20 @@ struct Row {
 };
 
 
+/// A key's slot: the top bits of the key times a constant chosen so that every row has a slot
+/// of its own; a word is then found, or found to be none, with one probe.
+inline int slotOf(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
+
+struct RowsBySlot {
+  const Row* rows[128] = {};
+  RowsBySlot();
+};
+extern const RowsBySlot kRowsBySlot;
+
 /// The row of the mnemonic with this key (upper-cased, first byte highest); nullptr for none.
-const Row* findRow(std::uint64_t key);
+inline const Row* findRow(std::uint64_t key) {
+  const Row* row = kRowsBySlot.rows[slotOf(key)];
+  return row != nullptr && row->key == key ? row : nullptr;
+}
 
 }  // namespace kestravo::fast
