@@ -30,7 +30,7 @@ template <bool Reporting>
   end = q;
   if (!blankEnds)
     while (q > p && isBlank(L.b[q - 1])) --q;
-  return {L.b + p, q - p, true};
+  return {L.b + p, q - p, L.maps, L.at + p};
 }
 
 /// An operand of a two-operand statement: its bytes, where it ends, its key and the size it
@@ -360,7 +360,7 @@ char* dataList(Statement& s, char* o) {
     }
     int itemEnd;
     const Text x = operandAt<Reporting>(s.L, p, s.w.first, false, itemEnd);
-    for (int k = p; !x.raw && k < itemEnd; ++k)  // (an item walked where it lies holds no quote)
+    for (int k = p; !x.raw() && k < itemEnd; ++k)  // (an item walked where it lies holds no quote)
       if (b[k] == '\'') return nullptr;
     o = walk<Reporting>(x, o, s.w);
     if (o == nullptr) return nullptr;

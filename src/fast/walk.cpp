@@ -78,9 +78,10 @@ struct Tails {
 /// as CALM's shifts, HIGH and LOW as an opening parenthesis (their tails noted), a name as it
 /// stands. Returns where it ends; -1 for a 17th HIGH or LOW.
 template <bool Raw>
-[[gnu::always_inline]] inline int word(const char* t, int i, char*& o, Tails& tails) {
+[[gnu::always_inline]] inline int word(const char* t, int i, std::uint64_t names, char*& o, Tails& tails) {
   int end = i + 1;
-  while (cls(t[end]) & kIdent) ++end;
+  if (i < 63) end += std::countr_zero(~(names >> end));  // the name bytes that the bits show
+  while (cls(t[end]) & kIdent) ++end;                    // and any behind them
   const int length = end - i;
   const std::uint64_t key = length <= 4 ? wordKeyAt(t + i, length) : 0;  // 8 bytes readable at t + i
   if (key == keyOf("HIGH") || key == keyOf("LOW")) {
@@ -124,9 +125,10 @@ template <bool Raw>
   return j;
 }
 
-/// The walk over n bytes at t, as taken or (Raw) the line's own.
+/// The walk over n bytes at t, as taken or (Raw) the line's own; names: a bit set for each byte
+/// known to be a name byte (a name's end is looked for in the bytes behind them).
 template <bool Reporting, bool Raw>
-char* walkBytes(const char* t, int n, char* o, Work& w, bool bitPart) {
+char* walkBytes(const char* t, int n, std::uint64_t names, char* o, Work& w, bool bitPart) {
   static_assert(!(Reporting && Raw), "the report's walk reads operands as taken");
   bool& doubt = w.doubt;
   if (n == 0) {
@@ -142,7 +144,7 @@ char* walkBytes(const char* t, int n, char* o, Work& w, bool bitPart) {
     // Names and numbers, most of what expressions hold, by branches of their own.
     const char next = byteAt<Raw>(t, i + 1);
     if (step == kCapital && (isCapital(next) || isDigit(next) || next == '?' || next == '_')) {
-      i = word<Raw>(t, i, o, tails);
+      i = word<Raw>(t, i, names, o, tails);
       if (i < 0) return nullptr;
       continue;
     }
@@ -182,8 +184,8 @@ char* walkBytes(const char* t, int n, char* o, Work& w, bool bitPart) {
 template <bool Reporting>
 char* walk(const Text& x, char* o, Work& w, bool bitPart) {
   if constexpr (!Reporting)
-    if (x.raw) return walkBytes<false, true>(x.t, x.n, o, w, bitPart);
-  return walkBytes<Reporting, false>(x.t, x.n, o, w, bitPart);
+    if (x.raw()) return walkBytes<false, true>(x.t, x.n, windowOf(x.maps, 1, x.place), o, w, bitPart);
+  return walkBytes<Reporting, false>(x.t, x.n, 0, o, w, bitPart);
 }
 
 template char* walk<false>(const Text&, char*, Work&, bool);

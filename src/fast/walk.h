@@ -27,27 +27,31 @@ struct Work {
 struct Text {
   const char* t;
   int n;
-  bool raw = false;
+  /// Raw: the class maps of the stretch that the line lies in, and where the text starts
+  /// there; null for a text taken.
+  const std::uint64_t (*maps)[3] = nullptr;
+  int place = 0;
+  bool raw() const { return maps != nullptr; }
   /// The bytes from k on.
-  Text from(int k) const { return {t + k, n - k, raw}; }
+  Text from(int k) const { return {t + k, n - k, maps, place + k}; }
   /// The first k bytes.
-  Text first(int k) const { return {t, k, raw}; }
+  Text first(int k) const { return {t, k, maps, place}; }
   /// The byte at k, upper-cased when raw.
-  char at(int k) const { return raw ? kT.upper[static_cast<unsigned char>(t[k])] : t[k]; }
+  char at(int k) const { return raw() ? kT.upper[static_cast<unsigned char>(t[k])] : t[k]; }
 };
 
 /// The bytes of an operand taken.
 inline Text textOf(const Operand& op) { return {op.t, op.n}; }
 
 /// The first n (1 to 8) bytes of the text as a key, upper-cased, first byte highest.
-inline std::uint64_t keyOf(const Text& x, int n) { return x.raw ? operandKeyAt(x.t, n) : firstBytes(x.t, n); }
+inline std::uint64_t keyOf(const Text& x, int n) { return x.raw() ? operandKeyAt(x.t, n) : firstBytes(x.t, n); }
 
 /// The text as a key; 0 when it is longer than 8 bytes, or when it begins with a NUL, whose
 /// key would be that of the bytes behind it.
 inline std::uint64_t keyOf(const Text& x) { return x.n == 0 || x.n > 8 || x.t[0] == 0 ? 0 : keyOf(x, x.n); }
 
 /// Copies the text at o, upper-cased when raw.
-inline char* copy(char* o, const Text& x) { return x.raw ? copyUpper(o, x.t, x.n) : copy(o, x.t, x.n); }
+inline char* copy(char* o, const Text& x) { return x.raw() ? copyUpper(o, x.t, x.n) : copy(o, x.t, x.n); }
 
 /// Writes the expression x in CALM notation at o. The bytes behind x must not continue a name,
 /// a number or a constant (a CR, a stop, or the point of a bit operand). Notes a doubt in w:
