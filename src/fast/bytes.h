@@ -33,6 +33,7 @@ struct Tables {
   char upper[256] = {};  ///< a to z upper-cased, a TAB made a space: an operand byte as taken
   unsigned char step[256] = {};
   unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
+  unsigned char suffixBase[256] = {};  ///< the base that a number's suffix letter gives; 0 for other bytes
   constexpr Tables() {
     for (int c = 0; c < 256; ++c) upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     upper[static_cast<unsigned char>('\t')] = ' ';
@@ -53,6 +54,7 @@ struct Tables {
     for (int c = 'A'; c <= 'Z'; ++c) step[c] = kCapital;
     for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
     for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
+    suffixBase['B'] = 2, suffixBase['O'] = suffixBase['Q'] = 8, suffixBase['D'] = 10, suffixBase['H'] = suffixBase['X'] = 16;
   }
 };
 inline constexpr Tables kT;

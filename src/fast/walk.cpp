@@ -28,27 +28,21 @@ template <bool Raw>
     const char d = byteAt<Raw>(t, j);
     const int digitBase = kT.digitBase[static_cast<unsigned char>(d)];
     if (digitBase == 0) break;
-    const char next = byteAt<Raw>(t, j + 1);
-    const bool follows = isHexDigit(next) || next == 'H' || next == 'O' || next == 'Q' || next == 'X';
-    if ((d == 'B' && base <= 2 && !follows) || (d == 'D' && base <= 10 && !follows)) break;
+    if ((d == 'B' && base <= 2) || (d == 'D' && base <= 10)) {  // a suffix, unless more follows
+      const unsigned char next = static_cast<unsigned char>(byteAt<Raw>(t, j + 1));
+      if ((kT.digitBase[next] | kT.suffixBase[next]) == 0) break;
+    }
     if (digitBase > base) base = digitBase;
     ++j;
   }
-  const char d = byteAt<Raw>(t, j);
-  int from = i;
-  if (d == 'B' && base <= 2) {
-    o = put(o, Calm("2'"));
-  } else if ((d == 'O' || d == 'Q') && base <= 8) {
-    o = put(o, Calm("8'"));
-  } else if (d == 'D' && base <= 10) {
-    o = put(o, Calm("10'"));
-  } else if (d == 'H' || d == 'X') {
-    o = put(o, Calm("16'"));
-    if (j - i >= 2 && t[i] == '0') ++from;  // one leading zero only
-  } else {
+  const int suffix = kT.suffixBase[static_cast<unsigned char>(byteAt<Raw>(t, j))];
+  if (suffix == 0 || base > suffix) {
     o = copyOut<Raw>(o, t + i, j - i);
     return j;
   }
+  static constexpr Calm kBases[] = {"2'", "8'", "10'", "16'"};
+  o = put(o, kBases[(suffix > 2) + (suffix > 8) + (suffix > 10)]);
+  const int from = i + (suffix == 16 && j - i >= 2 && t[i] == '0');  // one leading zero only
   o = copyOut<Raw>(o, t + from, j - from);
   return j + 1;
 }
