@@ -14,8 +14,10 @@
 namespace kestravo::fast {
 
 #if KESTRAVO_AVX2_SCANS
+namespace {
+
 // 32 bytes an operation where the machine has AVX2 (two thirds fewer instructions than 16).
-__attribute__((target("avx2"))) Classes64 classify64Avx2(const char* p) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) Classes64 avx2Classes(const char* p) {
   Classes64 c{0, 0, 0, 0};
   for (int k = 0; k < 64; k += 32) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
@@ -37,6 +39,10 @@ __attribute__((target("avx2"))) Classes64 classify64Avx2(const char* p) {
   }
   return c;
 }
+
+}  // namespace
+
+__attribute__((target("avx2"))) Classes64 classify64Avx2(const char* p) { return avx2Classes(p); }
 #endif
 
 Classes64 classify64(const char* p) {
@@ -80,17 +86,23 @@ Classes64 classify64(const char* p) {
   return c;
 }
 
+#if KESTRAVO_AVX2_SCANS
+// The stretch's whole words in one function of AVX2's, each word's classification inlined.
+__attribute__((target("avx2"))) void BlockMaps::classifyAvx2(const char* p, int words) {
+  for (int word = 0; word < words; ++word) keep(word, avx2Classes(p + 64 * word));
+}
+#endif
+
 void BlockMaps::classify(const char* p, int n) {
   size_ = n;
   words_ = (n + 63) / 64;
-  const auto keep = [this](int word, const Classes64& c) {
-    ends_[word] = c.ends;
-    classes_[word][0] = c.blank;
-    classes_[word][1] = c.ident;
-    classes_[word][2] = c.stop;
-  };
   const int whole = n / 64;
-  for (int word = 0; word < whole; ++word) keep(word, classify64(p + 64 * word));
+#if KESTRAVO_AVX2_SCANS
+  if (avx2Scans)
+    classifyAvx2(p, whole);
+  else
+#endif
+    for (int word = 0; word < whole; ++word) keep(word, classify64(p + 64 * word));
   if (n % 64 != 0) {
     // The last bytes, from a copy with NULs behind them, which belong to no class that a scan
     // looks for.

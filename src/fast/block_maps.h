@@ -51,6 +51,13 @@ class BlockMaps {
   }
 
  private:
+  void keep(int word, const Classes64& c) {
+    ends_[word] = c.ends;
+    classes_[word][0] = c.blank, classes_[word][1] = c.ident, classes_[word][2] = c.stop;
+  }
+#if KESTRAVO_AVX2_SCANS
+  void classifyAvx2(const char* p, int words);
+#endif
   static constexpr int kWords = kBytes / 64;
   // The two words behind the last are kept 0, for a window from any place up to the size.
   std::uint64_t ends_[kWords + 2];
