@@ -147,7 +147,7 @@ compare "varied corpus" "$k varied.inp k.out -j $jobs" "$k varied.inp k.out -j 1
 compare "real-style corpus (short lines)" "$k real.inp k.out -j $jobs" "$k real.inp k.out -j 1" "sed '' real.inp > s.out"
 compare "tree of 400 files" "$k -o out tree -j $jobs" "sed '' tree/*/*.asm > s.out"
 if [[ -n "$baseline" ]]; then
-  compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out"
+  compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out -j 1"
   echo "one thread against the baseline, processor time (bench/cpu_ratio.sh):"
   for corpus in plain.inp varied.inp real.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
   compare "a 200-line file, 100 runs, against the baseline" \
