@@ -35,26 +35,27 @@ struct Tables {
   unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
   unsigned char suffixBase[256] = {};  ///< the base that a number's suffix letter gives; 0 for other bytes
   constexpr Tables() {
+    const auto u = [](char c) { return static_cast<unsigned char>(c); };  // a byte as an index
     for (int c = 0; c < 256; ++c) upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    upper[static_cast<unsigned char>('\t')] = ' ';
-    cls[' '] = cls['\t'] = kBlank | kStop;
-    cls['\r'] = cls['\n'] = kEnd | kStop;
-    cls[';'] = kSemi | kStop;
-    cls[','] = cls['\''] = kStop;
+    upper[u('\t')] = ' ';
+    cls[u(' ')] = cls[u('\t')] = kBlank | kStop;
+    cls[u('\r')] = cls[u('\n')] = kEnd | kStop;
+    cls[u(';')] = kSemi | kStop;
+    cls[u(',')] = cls[u('\'')] = kStop;
     for (int c = 'A'; c <= 'Z'; ++c) cls[c] = cls[c + 32] = kIdent | kLetter;
     for (int c = '0'; c <= '9'; ++c) cls[c] = kIdent;
-    cls['?'] = cls['_'] = kIdent;
+    cls[u('?')] = cls[u('_')] = kIdent;
     for (int c = 0; c < 256; ++c) step[c] = kStray;
     for (unsigned char c : {'?', '_', '+', '-', '*', '/', '(', ')', ' ', '\t'}) step[c] = kPass;
-    step['.'] = kPoint;
+    step[u('.')] = kPoint;
     for (int c = 'a'; c <= 'z'; ++c) step[c] = kPass;
     for (int c = '0'; c <= '9'; ++c) step[c] = kDigit;
-    step['\''] = kQuote;
-    step['$'] = kDollar;
+    step[u('\'')] = kQuote;
+    step[u('$')] = kDollar;
     for (int c = 'A'; c <= 'Z'; ++c) step[c] = kCapital;
     for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
     for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
-    suffixBase['B'] = 2, suffixBase['O'] = suffixBase['Q'] = 8, suffixBase['D'] = 10, suffixBase['H'] = suffixBase['X'] = 16;
+    suffixBase[u('B')] = 2, suffixBase[u('O')] = suffixBase[u('Q')] = 8, suffixBase[u('D')] = 10, suffixBase[u('H')] = suffixBase[u('X')] = 16;
   }
 };
 inline constexpr Tables kT;

@@ -14,7 +14,7 @@ inline bool isRegister(std::uint64_t key) {
 }
 inline bool isPair(std::uint64_t key) {
   key = key >> 16 != 0 && (key & 0xFF) == '\'' ? key >> 8 : key;  // the other bank's pair
-  return (key == keyOf("XA")) | (key == keyOf("HL")) | (key == keyOf("DE")) | (key == keyOf("BC"));
+  return int{key == keyOf("XA")} | int{key == keyOf("HL")} | int{key == keyOf("DE")} | int{key == keyOf("BC")};
 }
 
 /// The operand at p as the walk reads it, and where it ends (at a comma, ";", the end or, when
