@@ -56,6 +56,7 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tJMP\tX", false},            // a word without a row
       {"\tDB\t'AB',0", true},         // a string: lines of its own
       {"MSG:\tDB\t1,'It''s \"so\"',2 ; text", true},
+      {"\tDB\t'AB' ,  'CD',  1", true},
       {"\tDB\t'AB", false},           // a string without its end
   };
   for (const auto& c : cases) {

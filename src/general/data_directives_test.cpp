@@ -19,6 +19,7 @@ TEST(DataList, ExpressionAndStringItems) {
       {"|DB|'AB',1,'CD',2", "|.ASCII|\"AB\"\n|.8|1\n|.ASCII|\"CD\"\n|.8|2"},
       {"|DB|1,'AB','CD',2,3 ; comment", "|.DATA.8|1\n|.ASCII|\"AB\"\n|.ASCII|\"CD\"\n|.8|2,3; comment"},
       {"|DB|'AB'   ,  'CD'", "|.ASCII|\"AB\"\n|.ASCII|\"CD\""},
+      {"|DB|'AB' ,  1 , 'CD'", "|.ASCII|\"AB\"\n|.8|1\n|.ASCII|\"CD\""},
       {"MSG:|DB|1,'AB'", "MSG:|.DATA.8|1\n|.ASCII|\"AB\""},
       {"|DB|'A','B'", "|.DATA.8|\"A\",\"B\""},
       {"|DB|'x', 'yz'", "|.DATA.8|\"x\"\n|.ASCII|\"yz\""},
