@@ -45,6 +45,10 @@ TEST(BitOperand, FormsWithAndWithoutBankPrefix) {
       // Only ".@L" whole counts: a point before "@" or before a letter and "L" does not.
       {"A.@H.@L", "A.@H:L", "A.@H:L"},
       {"A.BL.@L", "A.BL:L", "A.BL:L"},
+      // In small letters.
+      {"0fc0h.@l", "16'FC0:L", "16'FC0:L"},
+      {"@h+flag.1", "[MBS]+{H}*16+FLAG:#1", "[MBS]+{H}*16+FLAG:#1"},
+      {"cy.1", "CY:#1", "[MBS]+CY:#1"},
   };
   for (const Case& c : cases) {
     expectStatement(std::string("SET1|") + c.source, std::string("SET.4|") + c.withPrefix,
