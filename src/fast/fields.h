@@ -1,8 +1,8 @@
 #pragma once
 
 // Finding a line's fields: scans over its class bits (blanks, name bytes, what may end an
-// operand), 64 bytes at a time; and taking an operand into a buffer of its own, upper-cased,
-// trimmed, with the end bytes that the expression walk looks ahead to.
+// operand), 64 bytes at a time; and taking an operand with a quote (any, for the report) into a
+// buffer of its own, upper-cased, trimmed, with the end bytes the expression walk looks at.
 
 #include <bit>
 #include <cstdint>

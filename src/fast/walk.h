@@ -1,9 +1,9 @@
 #pragma once
 
-// The expression walk: an expression, as taken into an operand's buffer, written in CALM
-// notation (numbers with their bases in front, character constants in double quotes, operator
-// words between points, HIGH and LOW as shifts and masks), noting what the porting report
-// calls doubtful.
+// The expression walk: an expression, read where it lies in the line (or taken into a buffer),
+// written in CALM notation (numbers with their bases in front, character constants in double
+// quotes, operator words between points, HIGH and LOW as shifts and masks), noting what the
+// porting report calls doubtful.
 
 #include "fast/fields.h"
 
