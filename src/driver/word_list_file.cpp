@@ -7,6 +7,9 @@ namespace kestravo {
 
 namespace {
 
+using general::inClass, general::isTranslatedWord, general::kIdentByte, general::kLetterByte,
+    general::upperCased;
+
 /// The longest word a rule may name: a first word keeps its first 32 bytes.
 constexpr size_t kLongestWord = general::kIdentCapacity;
 
@@ -30,11 +33,12 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 /// The word of a rule in capitals, or empty when it is no name (with "$" in front or not).
 std::string ruleWord(std::string_view field) {
   const size_t from = !field.empty() && field[0] == '$' ? 1 : 0;
-  if (field.size() <= from || field.size() - from > kLongestWord || !general::inClass(field[from], general::kLetterByte)) return {};
+  if (field.size() <= from || field.size() - from > kLongestWord || !inClass(field[from], kLetterByte))
+    return {};
   for (size_t k = from; k < field.size(); ++k)
-    if (!general::inClass(field[k], general::kIdentByte)) return {};
+    if (!inClass(field[k], kIdentByte)) return {};
   std::string word(field);
-  for (char& c : word) c = general::upperCased(c);
+  for (char& c : word) c = upperCased(c);
   return word;
 }
 
@@ -42,8 +46,8 @@ std::string ruleWord(std::string_view field) {
 std::string parseRule(const std::vector<std::string_view>& fields, general::WordRule& rule) {
   rule.word = ruleWord(fields[0]);
   if (rule.word.empty())
-    return "expected a word (a letter, then letters, digits, \"?\" and \"_\", at most 32; \"$\" in front for a "
-           "control line) at the start of the rule";
+    return "expected a word (a letter, then letters, digits, \"?\" and \"_\", at most 32; \"$\" in front "
+           "for a control line) at the start of the rule";
   if (fields.size() >= 2 && fields[1] == "keep" && fields.size() == 2) {
     rule.action = general::WordRule::Action::kKeep;
   } else if (fields.size() >= 2 && fields[1] == "comment" && fields.size() == 2) {
@@ -60,7 +64,7 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
   } else {
     return "expected \"keep\", \"comment\" or \"= WORD\" behind " + std::string(fields[0]);
   }
-  if (rule.word[0] != '$' && general::isTranslatedWord(rule.word))
+  if (rule.word[0] != '$' && isTranslatedWord(rule.word))
     return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written";
   return {};
 }
@@ -94,8 +98,8 @@ std::string controlWord(std::string_view source) {
   if (dollar == std::string_view::npos || source[dollar] != '$') return {};
   std::string word = "$";
   for (size_t k = dollar + 1; k < source.size() && word.size() <= kLongestWord; ++k) {
-    if (!general::inClass(source[k], word.size() == 1 ? general::kLetterByte : general::kIdentByte)) break;
-    word += general::upperCased(source[k]);
+    if (!inClass(source[k], word.size() == 1 ? kLetterByte : kIdentByte)) break;
+    word += upperCased(source[k]);
   }
   return word.size() > 1 ? word : std::string();
 }

@@ -21,12 +21,13 @@ using general::WordRule;
 TEST(WordList, ReadsEveryFormOfRule) {
   WordList list;
   ASSERT_EQ(readWordList("# decisions for the port\r\n"
-                       "\r\n"
-                       "title\t= .TITLE\r\n"
-                       "EXTRN = .IMPORT expressions   # names\n"
-                       "  cpu comment\n"
-                       "SCANKEY keep\n"
-                       "$include = .INS\n", list),
+                         "\r\n"
+                         "title\t= .TITLE\r\n"
+                         "EXTRN = .IMPORT expressions   # names\n"
+                         "  cpu comment\n"
+                         "SCANKEY keep\n"
+                         "$include = .INS\n",
+                         list),
             "");
   ASSERT_EQ(list.rules().size(), 5u);
   const WordRule* title = list.find("TITLE");
@@ -83,7 +84,8 @@ const WordList& testRules() {
   static const WordList list = [] {
     WordList l;
     EXPECT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
-                      "$EJECT keep\n", l),
+                           "$EJECT keep\n",
+                           l),
               "");
     return l;
   }();

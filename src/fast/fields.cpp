@@ -2,7 +2,6 @@
 
 namespace kestravo::fast {
 
-
 int take(const Line& line, int p, Operand& op, bool blankEnds) {
   const char* const b = line.b;
   // Most operands hold no quote: found in one step and taken 16 bytes at a time.
@@ -42,6 +41,5 @@ int take(const Line& line, int p, Operand& op, bool blankEnds) {
   t[0] = t[1] = '\r';
   return q;
 }
-
 
 }  // namespace kestravo::fast
