@@ -6,6 +6,7 @@
 
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
+#include "testing/terminal_source.h"
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -198,6 +199,21 @@ TEST(FastCore, ConsoleFailingOnAFaultEndsThePassThere) {
     const general::PassResult result = fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
     EXPECT_EQ(result, general::PassResult::ConsoleFailed) << fast;
     EXPECT_EQ(io.st.lineCount, 10) << fast;
+  }
+}
+
+// Typed at a terminal, the input ends at the first Ctrl-D (a read of nothing): neither core
+// asks the terminal for more, which would wait for a second one.
+TEST(FastCore, TheInputEndsAtTheFirstReadOfNothing) {
+  for (const bool fast : {true, false}) {
+    TestState io;
+    TerminalSource in;
+    LineReader reader(in);
+    const general::PassResult result = fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
+    EXPECT_EQ(result, general::PassResult::Done) << fast;
+    EXPECT_EQ(io.fileOutput(), "\tNOP\r\n") << fast;
+    EXPECT_TRUE(reader.atEnd()) << fast;  // and asked again, it stays at its end
+    EXPECT_EQ(in.reads, 2) << fast;
   }
 }
 

@@ -96,6 +96,18 @@ TEST(RewriteExpression, Operators) {
   });
 }
 
+// An expression that ends in an operator (a sign, an opening parenthesis or an operator word,
+// in any letter case as taken) lacks an operand; a word that only ends in an operator's
+// letters, a number's digits and a name's part do not.
+TEST(RewriteExpression, EndsInOperator) {
+  for (const char* word : {"AND", "OR", "XOR", "MOD", "SHL", "SHR", "NOT", "HIGH", "LOW", "+", "-", "*", "/", "("}) {
+    EXPECT_TRUE(general::endsInOperator(std::string("X ") + word)) << word;
+    EXPECT_TRUE(general::endsInOperator(std::string("1+") + word)) << word;
+  }
+  for (const char* text : {"", "X", "XOR1", "X_XOR", "AXOR", "MODE", "16'MOD", "$AND", "X.OR", "'+", "'A'", "X)", "SHLX", "LOWER"})
+    EXPECT_FALSE(general::endsInOperator(text)) << text;
+}
+
 TEST(RewriteExpression, NamesArePassedOverWhole) {
   expectAll({
       {"ABC+0FFH", "ABC+16'FF"},

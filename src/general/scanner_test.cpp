@@ -6,6 +6,7 @@
 
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
+#include "testing/test_state.h"
 
 namespace kestravo {
 namespace {
@@ -128,6 +129,23 @@ TEST(Scanner, BlankRunsOfEveryLength) {
         expectStatement(source, output, output);
       }
     }
+  }
+}
+
+// A name is read upper-cased, 16 bytes at a time: every small letter, a to z, at every place
+// of its 32 bytes kept (and behind them) comes out a capital, through both cores (BASE writes
+// the name it reads).
+TEST(Scanner, EverySmallLetterOfANameIsUpperCased) {
+  for (int shift = 0; shift < 26; ++shift) {
+    std::string name, upper;
+    for (int k = 0; k < 35; ++k) name += static_cast<char>('a' + (k + shift) % 26);
+    for (int k = 0; k < 32; ++k) upper += static_cast<char>(name[static_cast<size_t>(k)] - 'a' + 'A');
+    expectStatement("BASE " + name, ".BASE " + upper, ".BASE " + upper);
+    TestState io;
+    io.st.line.assign(name + "\r");
+    io.st.pos = 1;
+    general::readIdentifier(io.st);
+    EXPECT_EQ(io.st.ident.view(), upper);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/piecewise_source.h"
+#include "testing/terminal_source.h"
 
 namespace kestravo {
 namespace {
@@ -170,6 +171,31 @@ TEST(LineReader, EndOfInputAtEveryBlockBoundary) {
         EXPECT_TRUE(lines == expected) << size << " bytes, pieces of " << piece;
       }
     }
+  }
+}
+
+// The first read of nothing ends the input: the reader never asks again, so that at a terminal
+// one Ctrl-D ends it (a second read would wait for another), whether the lines are read one
+// by one or taken where they lie.
+TEST(LineReader, AReadOfNothingEndsTheInputAtOnce) {
+  for (bool taken : {false, true}) {
+    TerminalSource in;
+    auto reader = std::make_unique<LineReader>(in);
+    std::vector<std::string> lines;
+    char buf[255 + LineReader::kSlack];
+    while (!reader->atEnd()) {
+      if (taken && !reader->untaken().empty()) {
+        const std::string_view block = reader->untaken();
+        const size_t end = block.find('\r');
+        lines.emplace_back(block.substr(0, end));
+        reader->skip(end + 2);
+        continue;
+      }
+      lines.emplace_back(buf, static_cast<size_t>(reader->readLine(buf, 255)));
+    }
+    EXPECT_TRUE(reader->atEnd());
+    EXPECT_EQ(lines, std::vector<std::string>{"\tNOP"}) << (taken ? "taken where they lie" : "read");
+    EXPECT_EQ(in.reads, 2) << (taken ? "taken where they lie" : "read");
   }
 }
 
