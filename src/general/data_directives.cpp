@@ -7,9 +7,20 @@ namespace kestravo::general {
 
 namespace {
 
-/// A string item: a quote, a byte that is not the CR, a byte that is not a quote.
+/// A string item: a quote with more than the line's end behind it, whose text (up to the next
+/// quote that is not doubled, a doubled quote one quote of it) is not one byte closed by a
+/// quote: that is a character constant, 'A', or '''' for the quote itself.
 bool stringItemAt(const TranslatorState& st, int p) {
-  return charAt(st, p) == '\'' && charAt(st, p + 1) != kCR && charAt(st, p + 2) != '\'';
+  if (charAt(st, p) != '\'' || charAt(st, p + 1) == kCR) return false;
+  int bytes = 0;
+  for (int k = p + 1;; ++k, ++bytes) {
+    const char c = charAt(st, k);
+    if (c == kCR) return true;
+    if (c == '\'') {
+      if (charAt(st, k + 1) != '\'') return bytes != 1;
+      ++k;
+    }
+  }
 }
 
 /// Writes one line of the statement buffer's bytes from..to (inclusive) to the output.

@@ -45,6 +45,17 @@ TEST(DataList, EdgeCases) {
       {"|DB|'IT''S'", "|.ASCII|\"IT'S\""},
       {"|DB|'DON''T PRESS',0", "|.ASCII|\"DON'T PRESS\"\n|.8|0"},
       {"|DB|'AB''',1", "|.ASCII|\"AB'\"\n|.8|1"},
+      // Anywhere in the text: in front, behind a first byte, at the end, beside a comma; only
+      // a text of one byte closed by its quote is a character constant ('''' the quote).
+      {"|DB|'A'',B'", "|.ASCII|\"A',B\""},
+      {"|DB|'X'''", "|.ASCII|\"X'\""},
+      {"|DB|'''X'", "|.ASCII|\"'X\""},
+      {"|DB|'A''B',0", "|.ASCII|\"A'B\"\n|.8|0"},
+      {"|DB|''''''", "|.ASCII|\"''\""},
+      {"|DB|''''", "|.DATA.8|\"'\""},
+      {"|DB|'''',''''", "|.DATA.8|\"'\",\"'\""},
+      {"L:|DB|1,'A''',2", "L:|.DATA.8|1\n|.ASCII|\"A'\"\n|.8|2"},
+      {"|DB|'A''", "|.ASCII|\"A'\""},
       {"|DB|'AB'X", "|.ASCII|\"AB\"\n^ |.8|X\n^ |  |^ 46"},
   });
 }

@@ -21,7 +21,10 @@ TEST(Scanner, OperandsEndWhereTheyShould) {
       {"X EQU 1|+ 2", "X = 1 + 2"},
       {"DB ' ',0", ".DATA.8 \" \",0"},
       {"DB ';',0", ".DATA.8 \";\",0"},
-      {"DB ''',1", ".DATA.8 \"'\",1"},
+      {"MOV A,#''',B", "MOVE.4 #\"'\",A,B\n             ^ 46", "MOVE #\"'\",A,B\n           ^ 46"},
+      // In a data list a doubled quote is one quote of a string's text, here one that the
+      // line ends.
+      {"DB ''',1", "|.ASCII|\"',1\""},
       {"MOV A,#'a'", "MOVE.4 #\"a\",A", "MOVE #\"a\",A"},
       {"MOV A,#'abc'", "MOVE.4 #\"a\"C\",A", "MOVE #\"a\"C\",A"},
       {"DB 'A B'", "|.ASCII|\"A B\""},
