@@ -1,0 +1,631 @@
+#include "calm/reader.h"
+
+#include <cstddef>
+
+namespace kestravo::calm {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameStart(char c) { return isLetter(c) || c == '?' || c == '_'; }
+bool isNameByte(char c) { return isNameStart(c) || isDigit(c); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// A digit's value in a radix up to 16 (0 to 9, A to F in either case); 16 for other bytes.
+int digitValue(char c) {
+  if (isDigit(c)) return c - '0';
+  const char u = upper(c);
+  return u >= 'A' && u <= 'F' ? u - 'A' + 10 : 16;
+}
+
+/// True when text holds word at `at`, its letters in either case.
+bool wordAt(std::string_view text, size_t at, std::string_view word) {
+  if (at > text.size() || text.size() - at < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (upper(text[at + k]) != upper(word[k])) return false;
+  return true;
+}
+
+/// True when text is word, its letters in either case.
+bool isWord(std::string_view text, std::string_view word) {
+  return text.size() == word.size() && wordAt(text, 0, word);
+}
+
+size_t skipBlanks(std::string_view s, size_t p) {
+  while (p < s.size() && isBlank(s[p])) ++p;
+  return p;
+}
+
+/// The first fault found, and where it lies.
+struct Found {
+  Fault fault = Fault::kNone;
+  size_t at = 0;
+  char byte = 0;
+  /// Keeps the fault unless one was found before; false, so that a reader returns it.
+  bool set(Fault f, size_t where, char b = 0) {
+    if (fault == Fault::kNone) {
+      fault = f;
+      at = where;
+      byte = b;
+    }
+    return false;
+  }
+};
+
+// ---- Values ----
+
+/// A value of s being read, up to `to` or a colon (which a bit operand reads on).
+struct Value {
+  std::string_view s;
+  size_t to;
+  bool bitNumber;  ///< a bit's number: a point in it is a second number
+  Found& found;
+  size_t p = 0;
+  int depth = 0;
+  size_t firstOpen = 0;     ///< the outermost parenthesis not closed yet
+  size_t lastOperator = 0;  ///< the operator read last
+  bool wantValue = true;
+  bool any = false;
+};
+
+enum class OperatorWord { kNone, kBinary, kNot };
+
+/// The operator word at p (".AND." and its kin, ".NOT."), its length in length.
+OperatorWord operatorWordAt(const Value& v, size_t& length) {
+  static constexpr std::string_view kBinary[] = {".AND.", ".OR.", ".XOR.", ".MOD.", ".SL.", ".SR."};
+  for (std::string_view word : kBinary)
+    if (v.p + word.size() <= v.to && wordAt(v.s, v.p, word)) {
+      length = word.size();
+      return OperatorWord::kBinary;
+    }
+  length = 5;
+  return v.p + 5 <= v.to && wordAt(v.s, v.p, ".NOT.") ? OperatorWord::kNot : OperatorWord::kNone;
+}
+
+/// A number: decimal digits, or a radix, a quote and digits of that radix.
+bool number(Value& v) {
+  const size_t start = v.p;
+  bool decimal = true;
+  for (; v.p < v.to && (isLetter(v.s[v.p]) || isDigit(v.s[v.p])); ++v.p)
+    decimal = decimal && isDigit(v.s[v.p]);
+  if (decimal && v.p < v.to && v.s[v.p] == '\'') {
+    int radix = 0;
+    for (size_t k = start; k < v.p && radix < 100; ++k) radix = radix * 10 + (v.s[k] - '0');
+    const size_t quote = v.p++;
+    const size_t digits = v.p;
+    while (v.p < v.to && (isLetter(v.s[v.p]) || isDigit(v.s[v.p]))) ++v.p;
+    if (v.p == digits) return v.found.set(Fault::kNoDigits, quote);
+    if (radix != 2 && radix != 8 && radix != 10 && radix != 16) return v.found.set(Fault::kRadixDigit, start);
+    for (size_t k = digits; k < v.p; ++k)
+      if (digitValue(v.s[k]) >= radix) return v.found.set(Fault::kRadixDigit, k);
+    return true;
+  }
+  for (size_t k = start; k < v.p; ++k)
+    if (!isDigit(v.s[k])) return v.found.set(Fault::kRadixDigit, k);
+  return true;
+}
+
+/// One character in double quotes, a double quote doubled inside.
+bool quoted(Value& v) {
+  const size_t open = v.p++;
+  int length = 0;
+  for (;;) {
+    if (v.p >= v.to) return v.found.set(length >= 2 ? Fault::kLongConstant : Fault::kOpenQuote, open);
+    if (v.s[v.p] == '"' && !(v.p + 1 < v.to && v.s[v.p + 1] == '"')) break;
+    v.p += v.s[v.p] == '"' ? 2 : 1;
+    ++length;
+  }
+  ++v.p;
+  return length == 1 || v.found.set(Fault::kLongConstant, open);
+}
+
+bool startsValue(char c) { return isDigit(c) || isNameStart(c) || c == '"'; }
+
+/// A number, a name or a character in quotes, at p.
+bool primary(Value& v) {
+  const char c = v.s[v.p];
+  if (isDigit(c)) return number(v);
+  if (c == '"') return quoted(v);
+  while (v.p < v.to && isNameByte(v.s[v.p])) ++v.p;
+  return true;
+}
+
+/// A point that begins no operator word.
+bool strayPoint(Value& v) {
+  return v.found.set(v.bitNumber ? Fault::kSecondBitNumber : Fault::kBitNotation, v.p);
+}
+
+/// Where a value belongs: a sign, .NOT., an opening parenthesis, or the value.
+bool valueStep(Value& v) {
+  const char c = v.s[v.p];
+  size_t length;
+  if (c == '(' || c == '+' || c == '-') {
+    if (c == '(' && v.depth++ == 0) v.firstOpen = v.p;
+    v.lastOperator = v.p++;
+    return true;
+  }
+  if (c == '.') {
+    const OperatorWord word = operatorWordAt(v, length);
+    if (word == OperatorWord::kNone) return strayPoint(v);
+    if (word == OperatorWord::kBinary) return v.found.set(Fault::kMissingValue, v.p);
+    v.lastOperator = v.p;
+    v.p += length;
+    return true;
+  }
+  if (c == ')' || c == '*' || c == '/') return v.found.set(Fault::kMissingValue, v.p);
+  if (!startsValue(c)) return v.found.set(Fault::kStrayByte, v.p, c);
+  v.wantValue = false;
+  return primary(v);
+}
+
+/// Where an operator belongs: an operator, a closing parenthesis.
+bool operatorStep(Value& v) {
+  const char c = v.s[v.p];
+  size_t length;
+  if (c == ')') {
+    if (v.depth == 0) return v.found.set(Fault::kUnbalanced, v.p);
+    --v.depth;
+    ++v.p;
+    return true;
+  }
+  if (c == '+' || c == '-' || c == '*' || c == '/') {
+    v.lastOperator = v.p++;
+    v.wantValue = true;
+    return true;
+  }
+  if (c == '.') {
+    const OperatorWord word = operatorWordAt(v, length);
+    if (word == OperatorWord::kNone) return strayPoint(v);
+    if (word == OperatorWord::kNot) return v.found.set(Fault::kMissingOperator, v.p);
+    v.lastOperator = v.p;
+    v.p += length;
+    v.wantValue = true;
+    return true;
+  }
+  if (c == '(') return v.found.set(Fault::kMissingOperator, v.p);
+  if (!startsValue(c)) return v.found.set(Fault::kStrayByte, v.p, c);
+  // A value where an operator belongs: its own fault first, if it has one.
+  const size_t at = v.p;
+  return primary(v) && v.found.set(Fault::kMissingOperator, at);
+}
+
+/// Reads the value from v.p up to v.to or a colon; false at its first fault (in v.found).
+bool readValue(Value& v) {
+  for (;;) {
+    v.p = skipBlanks(v.s.substr(0, v.to), v.p);
+    if (v.p >= v.to || v.s[v.p] == ':') {
+      if (v.wantValue)
+        return v.found.set(v.any ? Fault::kTrailingOperator : Fault::kEmpty, v.any ? v.lastOperator : v.p);
+      return v.depth == 0 || v.found.set(Fault::kUnbalanced, v.firstOpen);
+    }
+    v.any = true;
+    if (!(v.wantValue ? valueStep(v) : operatorStep(v))) return false;
+  }
+}
+
+/// Reads a value of s[from, to); with bits, one that may go on with :#bit or :L. A colon
+/// otherwise is a stray byte.
+void readOperandValue(std::string_view s, size_t from, size_t to, bool bits, Found& found) {
+  Value v{s, to, false, found};
+  v.p = from;
+  if (!readValue(v) || v.p >= to) return;
+  const size_t colon = v.p;
+  if (bits && colon + 1 < to && s[colon + 1] == '#') {
+    Value bit{s, to, true, found};
+    bit.p = colon + 2;
+    if (readValue(bit) && bit.p < to) found.set(Fault::kStrayByte, bit.p, ':');
+    return;
+  }
+  if (bits && colon + 2 == to && upper(s[colon + 1]) == 'L') return;
+  found.set(Fault::kStrayByte, colon, ':');
+}
+
+// ---- Operands ----
+
+/// What an operand is by its form, a bit each (a register's name is a name too).
+enum Kind : unsigned {
+  kReg4 = 1u << 0,          ///< A X H L D E B C
+  kReg8 = 1u << 1,          ///< XA HL DE BC, primed or not
+  kImmediate = 1u << 2,     ///< #value
+  kIndirect = 1u << 3,      ///< [MBS]+{HL} {HL+} {HL-}, {DE}, {DL}
+  kMemory = 1u << 4,        ///< [MBS]+address
+  kTable = 1u << 5,         ///< [PCmsb]+{DE}, [PCmsb]+{XA}
+  kBankReg = 1u << 6,       ///< MBS, RBS
+  kBankSelect = 1u << 7,    ///< BS
+  kCarry = 1u << 8,         ///< C
+  kBitAddress = 1u << 9,    ///< address:#bit, with [MBS]+ or [MBS]+{H}*16+ or nothing in front
+  kBitRegister = 1u << 10,  ///< address:L
+  kBare = 1u << 11,         ///< a value and nothing else
+  kTarget = 1u << 12,       ///< a value behind 14^ 15^ 11^ R5^ or !
+  kString = 1u << 13,       ///< a string in double quotes
+};
+constexpr unsigned kData = kReg4 | kReg8 | kImmediate | kIndirect | kMemory;
+constexpr unsigned kBit = kCarry | kBitAddress | kBitRegister | kBare;
+constexpr unsigned kJump = kBare | kTarget | kTable;
+
+/// One operand: where it lies, what it is, and its faults as a value and as a string.
+struct Operand {
+  size_t start = 0;
+  size_t end = 0;  ///< behind its last byte that is not a blank
+  unsigned kinds = 0;
+  Found value;
+  Found string;
+};
+
+/// Where the operand at p ends: at a comma or ";" outside a string, or at the line's end.
+size_t operandEnd(std::string_view s, size_t p) {
+  while (p < s.size() && s[p] != ',' && s[p] != ';') {
+    if (s[p++] != '"') continue;
+    while (p < s.size() && !(s[p] == '"' && !(p + 1 < s.size() && s[p + 1] == '"'))) p += s[p] == '"' ? 2 : 1;
+    if (p < s.size()) ++p;
+  }
+  return p;
+}
+
+/// The kinds of a register's name (A, XA', MBS, BS, ...); 0 for any other text.
+unsigned registerKinds(std::string_view t) {
+  if (t.size() == 1) {
+    const char c = upper(t[0]);
+    for (char r : std::string_view("AXHLDEBC"))
+      if (c == r) return kReg4 | kBare | (c == 'C' ? kCarry : 0u);
+    return 0;
+  }
+  const bool primed = t.size() == 3 && t[2] == '\'';
+  const std::string_view name = primed ? t.substr(0, 2) : t;
+  for (std::string_view pair : {"XA", "HL", "DE", "BC"})
+    if (isWord(name, pair)) return primed ? kReg8 : kReg8 | kBare;
+  if (isWord(t, "MBS") || isWord(t, "RBS")) return kBankReg | kBare;
+  if (isWord(t, "BS")) return kBankSelect | kBare;
+  return 0;
+}
+
+/// The kind that a bit's suffix gives a value at t: :#bit, or :L at its end; `otherwise` without.
+unsigned bitSuffixKind(std::string_view t, unsigned otherwise) {
+  const size_t colon = t.find(':');
+  if (colon == std::string_view::npos || t.find('"') < colon) return otherwise;
+  if (colon + 1 < t.size() && t[colon + 1] == '#') return kBitAddress;
+  if (colon + 2 == t.size() && upper(t[colon + 1]) == 'L') return kBitRegister;
+  return otherwise;
+}
+
+/// A string alone: its quotes closed, and nothing behind it.
+void readString(std::string_view s, size_t from, size_t to, Found& found) {
+  size_t p = from + 1;
+  while (p < to && !(s[p] == '"' && !(p + 1 < to && s[p + 1] == '"'))) p += s[p] == '"' ? 2 : 1;
+  if (p >= to) {
+    found.set(Fault::kOpenQuote, from);
+  } else if (p + 1 != to) {
+    found.set(Fault::kStrayByte, p + 1, s[p + 1]);
+  }
+}
+
+/// Reads the operand of s[start, end) (end at a comma, ";" or the line's end).
+Operand readOperand(std::string_view s, size_t start, size_t end) {
+  Operand op;
+  op.start = start;
+  while (end > start && isBlank(s[end - 1])) --end;
+  op.end = end;
+  const std::string_view t = s.substr(start, end - start);
+  if (t.empty()) {
+    op.value.set(Fault::kEmpty, start);
+    return op;
+  }
+  op.kinds = registerKinds(t);
+  static constexpr std::string_view kIndirectForms[] = {"[MBS]+{HL}", "[MBS]+{HL+}", "[MBS]+{HL-}", "{DE}",
+                                                        "{DL}"};
+  for (std::string_view form : kIndirectForms)
+    if (isWord(t, form)) op.kinds = kIndirect;
+  if (isWord(t, "[PCmsb]+{DE}") || isWord(t, "[PCmsb]+{XA}")) op.kinds = kTable;
+  if (op.kinds != 0) return op;  // a register, or a form without a value
+  size_t from = start;
+  bool bits = false;
+  if (t[0] == '#') {
+    op.kinds = kImmediate;
+    from = start + 1;
+  } else if (wordAt(t, 0, "[MBS]+{H}*16+")) {
+    op.kinds = bitSuffixKind(t, kMemory);
+    from = start + 13;
+    bits = true;
+  } else if (wordAt(t, 0, "[MBS]+")) {
+    op.kinds = bitSuffixKind(t, kMemory);
+    from = start + 6;
+    bits = true;
+  } else if (t[0] == '!' || wordAt(t, 0, "R5^") || wordAt(t, 0, "14^") || wordAt(t, 0, "15^") ||
+             wordAt(t, 0, "11^")) {
+    op.kinds = kTarget;
+    from = start + (t[0] == '!' ? 1 : 3);
+  } else {
+    op.kinds = bitSuffixKind(t, kBare);
+    bits = true;
+    if (t[0] == '"') {
+      op.kinds |= kString;
+      readString(s, start, end, op.string);
+    }
+  }
+  readOperandValue(s, from, end, bits, op.value);
+  return op;
+}
+
+// ---- Mnemonics and what they take ----
+
+enum Size : unsigned char { kNoSize = 1, kSize1 = 2, kSize2 = 4, kSize4 = 8, kSize8 = 16 };
+
+/// A form of a mnemonic's statement: the sizes it takes it with, its number of operands, the
+/// kinds of its first operand and of the others, and whether one of them must be the carry.
+struct Form {
+  unsigned char sizes = 0;
+  unsigned char least = 0;
+  unsigned char most = 0;
+  unsigned first = 0;
+  unsigned rest = 0;
+  bool carry = false;
+};
+
+constexpr unsigned char kMany = 255;
+constexpr Form kNothing{kNoSize, 0, 0, 0, 0, false};
+constexpr Form kTwoData{kNoSize | kSize4 | kSize8, 2, 2, kData, kData, false};
+constexpr Form kTwoBits{kNoSize | kSize1, 2, 2, kBit, kBit, true};
+constexpr Form kMoveData{kNoSize | kSize4 | kSize8, 2, 2, kData | kTable, kData, false};
+constexpr Form kMoveBank{kNoSize | kSize2 | kSize4, 2, 2, kImmediate, kBankReg, false};
+constexpr Form kOneBit{kNoSize | kSize4, 1, 1, kBit, 0, false};
+constexpr Form kCounted{kNoSize | kSize4 | kSize8, 1, 1, kReg4 | kReg8 | kIndirect | kMemory, 0, false};
+constexpr Form kTarget1{kNoSize, 1, 1, kJump, 0, false};
+constexpr Form kOneValue{kNoSize, 1, 1, kBare, 0, false};
+constexpr Form kMaybeValue{kNoSize, 0, 1, kBare, 0, false};
+constexpr Form kValues{kNoSize, 1, kMany, kBare, kBare, false};
+
+/// A mnemonic in capitals, the conditions it takes (parted by blanks; one is required where
+/// there are any), and its forms.
+struct Mnemonic {
+  std::string_view name;
+  std::string_view conditions;
+  Form forms[3];
+};
+
+constexpr Mnemonic kMnemonics[] = {
+    {"MOVE", "", {kMoveData, kMoveBank, kTwoBits}},
+    {"MOVESKIP", "LEQ0 LEQ15", {kTwoData}},
+    {"EX", "", {kTwoData}},
+    {"EXSKIP", "LEQ0 LEQ15", {kTwoData}},
+    {"ADDSKIP", "CS", {kTwoData}},
+    {"ADDC", "", {kTwoData}},
+    {"SUBSKIP", "CS", {kTwoData}},
+    {"SUBC", "", {kTwoData}},
+    {"COMPSKIP", "EQ", {kTwoData}},
+    {"AND", "", {kTwoData, kTwoBits}},
+    {"OR", "", {kTwoData, kTwoBits}},
+    {"XOR", "", {kTwoData, kTwoBits}},
+    {"INCSKIP", "0", {kCounted}},
+    {"DECSKIP", "15 255", {kCounted}},
+    {"TESTSKIP", "BS BC", {kOneBit}},
+    {"TCLRSKIP", "BS", {kOneBit}},
+    {"SET", "", {kOneBit}},
+    {"CLR", "", {kOneBit}},
+    {"SKIP", "CS", {kNothing}},
+    {"SETC", "", {kNothing}},
+    {"CLRC", "", {kNothing}},
+    {"NOTC", "", {kNothing}},
+    {"JUMP", "", {kTarget1}},
+    {"CALL", "", {kTarget1}},
+    {"GETIJUMP", "", {kTarget1}},
+    {"GETICALL", "", {kTarget1}},
+    {"GETI", "", {kOneValue}},
+    {"ION", "", {{kNoSize, 0, 1, kImmediate, 0, false}}},
+    {"IOFF", "", {{kNoSize, 0, 1, kImmediate, 0, false}}},
+    {"NOT", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false}}},
+    {"RRC", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false}}},
+    {"PUSH", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false}}},
+    {"POP", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false}}},
+    {"SLEEP", "", {kNothing}},
+    {"RETSKIP", "", {kNothing}},
+    {"RET", "", {kNothing}},
+    {"RETI", "", {kNothing}},
+    {"STOP", "", {kNothing}},
+    {"NOP", "", {kNothing}},
+    {".DATA", "", {{kSize8, 1, kMany, kBare, kBare, false}}},
+    {".8", "", {kValues}},
+    {".ASCII", "", {{kNoSize, 1, 1, kString, 0, false}}},
+    {".BLK", "", {{kSize8, 1, 1, kBare, 0, false}}},
+    {".LOC", "", {kOneValue}},
+    {".APC", "", {kOneValue}},
+    {".END", "", {kMaybeValue}},
+    {".BASE", "", {kMaybeValue}},
+};
+
+/// True when the blank-parted list holds word, its letters in either case.
+bool listHolds(std::string_view list, std::string_view word) {
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = list.find(' ', at) == std::string_view::npos ? list.size() : list.find(' ', at);
+    if (isWord(word, list.substr(at, end - at))) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+/// The mnemonic field at p: its name, size and condition, where it ends; null for a text
+/// that is none of CALM's.
+const Mnemonic* readMnemonic(std::string_view s, size_t p, unsigned char& size, size_t& end) {
+  const size_t start = p;
+  if (p < s.size() && s[p] == '.') ++p;
+  while (p < s.size() && (isLetter(s[p]) || (isDigit(s[p]) && p > start))) ++p;
+  const std::string_view name = s.substr(start, p - start);
+  size = kNoSize;
+  if (p + 1 < s.size() && s[p] == '.' && isDigit(s[p + 1]) && name != ".") {
+    const char digit = s[++p];
+    size = digit == '1' ? kSize1 : digit == '2' ? kSize2 : digit == '4' ? kSize4 : digit == '8' ? kSize8 : 0;
+    ++p;
+  }
+  const bool comma = p < s.size() && s[p] == ',';
+  const size_t condition = comma ? ++p : p;
+  while (comma && p < s.size() && (isLetter(s[p]) || isDigit(s[p]))) ++p;
+  end = p;
+  if (p < s.size() && !isBlank(s[p]) && s[p] != ';') return nullptr;
+  for (const Mnemonic& m : kMnemonics) {
+    if (!isWord(name, m.name)) continue;
+    const std::string_view cond = s.substr(condition, p - condition);
+    const bool conditionTaken =
+        m.conditions.empty() ? !comma : !cond.empty() && listHolds(m.conditions, cond);
+    return conditionTaken && size != 0 ? &m : nullptr;
+  }
+  return nullptr;
+}
+
+// ---- Statements ----
+
+/// How one form of a statement fares as its operands are read.
+struct Trial {
+  const Form* form = nullptr;
+  Found found;
+  int operand = -1;
+  size_t fieldStart = 0;
+  size_t fieldEnd = 0;
+
+  void fail(const Operand& op, int index, Fault f, size_t at, char byte = 0) {
+    if (found.fault != Fault::kNone) return;
+    found.set(f, at, byte);
+    operand = index;
+    fieldStart = op.start;
+    fieldEnd = op.end;
+  }
+};
+
+/// Checks operand `index` against the trial's form: its kind, then its own faults.
+void check(Trial& t, const Operand& op, int index) {
+  if (t.found.fault != Fault::kNone) return;
+  const Form& f = *t.form;
+  if (index >= f.most) return t.fail(op, index, Fault::kOperandCount, op.start);
+  const unsigned allowed = index == 0 ? f.first : f.rest;
+  if ((op.kinds & allowed) == 0) {
+    const bool bare = (op.kinds & kBare) != 0 && (allowed & kMemory) != 0;
+    return t.fail(op, index,
+                  op.value.fault == Fault::kEmpty ? Fault::kEmpty
+                  : bare                          ? Fault::kNotAPort
+                                                  : Fault::kBadOperand,
+                  op.start);
+  }
+  const Found& own = (allowed & op.kinds & kString) != 0 ? op.string : op.value;
+  if (own.fault != Fault::kNone) t.fail(op, index, own.fault, own.at, own.byte);
+}
+
+/// Reads the operands from p and tries every form of forms that takes `size`; the reading of
+/// the first form that they fit, or else of the one read furthest.
+Reading readOperands(std::string_view s, size_t p, const Form* forms, int count, unsigned char size) {
+  Trial trials[3];
+  int n = 0;
+  for (int k = 0; k < count; ++k)
+    if (forms[k].sizes & size) trials[n++].form = &forms[k];
+  int index = 0;
+  bool carry = false;
+  Operand first;
+  if (p < s.size() && s[p] != ';') {
+    for (;;) {
+      const size_t end = operandEnd(s, p);
+      const Operand op = readOperand(s, p, end);
+      if (index == 0) first = op;
+      carry = carry || (op.kinds & kCarry) != 0;
+      for (int k = 0; k < n; ++k) check(trials[k], op, index);
+      ++index;
+      if (end >= s.size() || s[end] != ',') {
+        p = end;
+        break;
+      }
+      p = skipBlanks(s, end + 1);
+    }
+  }
+  Operand behind;
+  behind.start = behind.end = p;
+  Reading r;
+  r.operands = index;
+  const Trial* best = nullptr;
+  for (int k = 0; k < n; ++k) {
+    Trial& t = trials[k];
+    if (index < t.form->least) {
+      // A value missing is no value; a register or the like missing, an operand too few.
+      const unsigned wanted = index == 0 ? t.form->first : t.form->rest;
+      t.fail(behind, index, (wanted & kBare) != 0 ? Fault::kEmpty : Fault::kOperandCount, p);
+    }
+    if (t.form->carry && !carry) t.fail(first, 0, Fault::kBadOperand, first.start);
+    if (t.found.fault == Fault::kNone) return r;
+    if (best == nullptr || t.found.at > best->found.at) best = &t;
+  }
+  if (best == nullptr) return r;
+  r.fault = best->found.fault;
+  r.at = static_cast<int>(best->found.at);
+  r.byte = best->found.byte;
+  r.operand = best->operand;
+  r.fieldStart = static_cast<int>(best->fieldStart);
+  r.fieldEnd = static_cast<int>(best->fieldEnd);
+  return r;
+}
+
+/// The statement from its mnemonic at p on.
+Reading readStatement(std::string_view s, size_t p) {
+  unsigned char size;
+  size_t end;
+  const Mnemonic* m = readMnemonic(s, p, size, end);
+  bool taken = false;
+  if (m != nullptr)
+    for (const Form& f : m->forms) taken = taken || (f.sizes & size) != 0;
+  if (!taken) {
+    Reading r;
+    r.fault = Fault::kUnknownMnemonic;
+    r.at = r.fieldStart = static_cast<int>(p);
+    while (end < s.size() && !isBlank(s[end]) && s[end] != ';') ++end;
+    r.fieldEnd = static_cast<int>(end);
+    return r;
+  }
+  return readOperands(s, skipBlanks(s, end), m->forms, 3, size);
+}
+
+constexpr Form kAssignment[] = {{kNoSize, 1, 1, kBare, 0, false}};
+
+}  // namespace
+
+Reading readLine(std::string_view s) {
+  size_t p = skipBlanks(s, 0);
+  if (p < s.size() && isNameStart(s[p])) {
+    size_t q = p;
+    while (q < s.size() && isNameByte(s[q])) ++q;
+    if (q < s.size() && s[q] == ':') {
+      p = q + 1;
+    } else if (const size_t eq = skipBlanks(s, q); eq < s.size() && s[eq] == '=') {
+      // NAME = value, NAME == value
+      const size_t value = eq + 1 < s.size() && s[eq + 1] == '=' ? eq + 2 : eq + 1;
+      return readOperands(s, skipBlanks(s, value), kAssignment, 1, kNoSize);
+    }
+  }
+  p = skipBlanks(s, p);
+  if (p >= s.size() || s[p] == ';') return {};  // a label alone, a comment, nothing
+  return readStatement(s, p);
+}
+
+Reading readLines(std::string_view text) {
+  int operands = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    Reading r = readLine(text.substr(start, end - start));
+    if (!r.ok()) {
+      const int shift = static_cast<int>(start);
+      r.at += shift;
+      r.fieldStart += shift;
+      r.fieldEnd += shift;
+      if (r.operand >= 0) r.operand += operands;
+      r.operands += operands;
+      return r;
+    }
+    operands += r.operands;
+    start = end + 2;
+  }
+  Reading r;
+  r.operands = operands;
+  return r;
+}
+
+Reading readValues(std::string_view text) {
+  return readOperands(text, skipBlanks(text, 0), &kValues, 1, kNoSize);
+}
+
+}  // namespace kestravo::calm
