@@ -384,6 +384,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
   config.setDataSizes(!cl.noDataSizes);
   config.echoSource = cl.echoSource;
   config.locatedReports = cl.locatedReports;
+  config.warnings = cl.warnings;
   config.progressStars = false;
   config.consoleIsTerminal = false;
   config.words = words;

@@ -6,7 +6,7 @@ namespace kestravo {
 
 namespace {
 
-/// The flag of a one-letter switch (/N /D /E /L /Q, either case), or null.
+/// The flag of a one-letter switch (/N /D /E /L /Q /W, either case), or null.
 bool* switchFlag(char letter, CommandLine& result) {
   switch (letter) {
     case 'N': case 'n': return &result.noDataSizes;
@@ -14,6 +14,7 @@ bool* switchFlag(char letter, CommandLine& result) {
     case 'E': case 'e': return &result.failOnErrors;
     case 'L': case 'l': return &result.locatedReports;
     case 'Q': case 'q': return &result.quiet;
+    case 'W': case 'w': return &result.warnings;
     default: return nullptr;
   }
 }
@@ -72,7 +73,7 @@ std::string withPoint(const std::string& extension) {
   return extension.empty() || extension[0] == '.' ? extension : "." + extension;
 }
 
-/// True for a whole argument that is one of the switches /N /D /E /L /Q, in either case.
+/// True for a whole argument that is one of the switches /N /D /E /L /Q /W, in either case.
 bool takeWholeSwitch(std::string_view arg, CommandLine& result) {
   if (arg.size() != 2 || arg[0] != '/') return false;
   bool* flag = switchFlag(arg[1], result);

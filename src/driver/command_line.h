@@ -15,6 +15,7 @@ struct CommandLine {
   bool failOnErrors = false;    ///< /E: exit status 1 when a line had an error
   bool locatedReports = false;  ///< /L: a FILE:LINE:COLUMN line before each error report
   bool quiet = false;           ///< /Q: only the error reports on the console, nothing asked
+  bool warnings = false;        ///< /W: the doubtful translations on the console, as warnings
   bool help = false;            ///< --help, -h, -help, /? or -?
   bool version = false;         ///< --version
 

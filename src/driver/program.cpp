@@ -239,6 +239,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   st.console = &con;
   st.consoleIsTerminal = console.isTerminal;
   st.locatedReports = cl.locatedReports;
+  st.warnings = cl.warnings;
   st.progressStars = !cl.quiet;
   st.headerLines = !cl.noHeader;
   int status = kExitOk;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calm/reader.h"
 #include "fast/block_maps.h"
 #include "fast/statements.h"
 
@@ -65,6 +66,11 @@ void handOn(Pass& p, const Line& line) {
 template <bool Reporting>
 [[gnu::always_inline]] inline bool translate(Pass& p, const Line& line) {
   char* end = translateLine<Reporting>(line, skipBlanks(line, 0), p.o, p.w);
+  // Where doubts are wanted, a statement is read back as CALM; the general core notes what
+  // the reading finds.
+  if (Reporting && end != nullptr && p.w.statement &&
+      !calm::readLines(std::string_view(p.o, static_cast<size_t>(end - p.o))).ok())
+    end = nullptr;
   if (end == nullptr) {
     handOn(p, line);
     return false;
@@ -172,7 +178,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
   p.w.size2 = sizeText(st.size2);
   p.w.size4 = sizeText(st.size4);
   p.w.size8 = sizeText(st.size8);
-  p.w.reporting = st.findings != nullptr;
+  p.w.reporting = st.findings != nullptr || st.warnings;
   p.note.state = &st;
   general::watchExpressions(p.w.reporting ? &p.note : nullptr);
   struct Unwatch {

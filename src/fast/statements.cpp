@@ -79,12 +79,16 @@ char* bitOperand(Work& w, Text x, bool bankPrefix, char* o) {
     return o == nullptr ? nullptr : put(o, Calm(":L"));
   }
   Calm prefix = bankPrefix ? Calm("[MBS]+") : Calm();
-  if (n >= 3 && t[0] == '@' && x.at(1) == 'H' && t[2] == '+') {
+  const bool onH = n >= 3 && t[0] == '@' && x.at(1) == 'H' && t[2] == '+';
+  if (onH) {
     x = x.from(3);
     prefix = Calm("[MBS]+{H}*16+");
   }
   const char* point = static_cast<const char*>(std::memchr(x.t, '.', static_cast<size_t>(x.n)));
-  if (point == nullptr) return copy(o, x);
+  if (point == nullptr) {
+    if (Reporting && onH) w.doubt = true;  // the @H+ is dropped
+    return copy(o, x);
+  }
   const int at = static_cast<int>(point - x.t);
   o = walk<Reporting>(x.first(at), put(o, prefix), w, true);
   if (o == nullptr) return nullptr;

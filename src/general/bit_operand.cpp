@@ -30,10 +30,11 @@ void convertBitOperand(Text& bitText, bool withBankPrefix, Text& work) {
     return;
   }
   if (bitText.startsWith("@H+")) {
-    bitText.erase(1, 3);
     const int point = bitText.find(".");
+    if (point == 0) noteDoubt(kestravo::Doubt::kHPlusWithoutBit, bitText.view());
+    bitText.erase(1, 3);
     if (point != 0) {
-      convertAddressAndBit(bitText, point, "[MBS]+{H}*16+", work);
+      convertAddressAndBit(bitText, point - 3, "[MBS]+{H}*16+", work);
       return;
     }
   }

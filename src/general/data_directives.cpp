@@ -45,6 +45,7 @@ void translateDataList(TranslatorState& st) {
   bool statementRebuilt = false;  // line holds a continuation statement, no longer the source's
   for (;;) {
     if (stringItemAt(st, st.pos)) {
+      noteOperandColumn(st, sourceColumn(st, st.pos));
       // The text runs to the next quote that is not doubled, or the end of the line; a
       // doubled quote is one quote of the text, a double quote is doubled.
       Text& text = st.scratch;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "general/report.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 
@@ -157,6 +158,7 @@ int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
 void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
   st.ruleApplied = &rule;
+  st.wordColumn = sourceColumn(st, st.identStart);
   switch (rule.action) {
     case WordRule::Action::kKeep:
       break;
@@ -167,7 +169,10 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
       replaceMnemonic(st, wordLength, rule.replacement);
       if (rule.expressions) {
         skipBlanks(st);
-        if (!atStatementEnd(st)) rewriteExpressionList(st);
+        if (atStatementEnd(st)) return;
+        st.valuesFrom = st.pos;
+        rewriteExpressionList(st);
+        st.valuesTo = st.pos;
         return;
       }
       break;
@@ -176,6 +181,7 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
 }
 
 void translateInstruction(TranslatorState& st) {
+  st.wordColumn = sourceColumn(st, st.identStart);
   skipBlanks(st);
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();

@@ -221,6 +221,12 @@ void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column) {
   watched->expression.assign(text);
 }
 
+void noteStrayByte(char stray, std::string_view text, int column) {
+  if (watched == nullptr || watched->doubt != kestravo::Doubt::kNone) return;
+  watched->stray = stray;
+  noteDoubt(kestravo::Doubt::kStrayByte, text, column);
+}
+
 void noteMissingExpression() { noteDoubt(kestravo::Doubt::kEmpty, {}); }
 
 bool mayMeanLocationCounter(std::string_view target) {

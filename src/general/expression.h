@@ -35,6 +35,9 @@ void noteMissingExpression();
 /// source column of its field (0: the operand taken last).
 void noteDoubt(kestravo::Doubt doubt, std::string_view text, int column = 0);
 
+/// Notes a stray byte as noteDoubt does, with the byte.
+void noteStrayByte(char stray, std::string_view text, int column);
+
 /// True when a branch target, as taken, begins with the short-branch prefix "$" and nothing
 /// or an operator follows it ("$", "$+2"): NEC's location counter may be meant.
 bool mayMeanLocationCounter(std::string_view target);

@@ -15,6 +15,7 @@ inline void replaceFields(TranslatorState& st, int sourceLength, int fieldStart)
 /// CALM writes the source first, so the second operand leads; only the exchange keeps NEC's
 /// order (keepOrder).
 inline void joinOperands(TranslatorState& st, bool keepOrder = false) {
+  st.operandsReversed = !keepOrder;
   if (keepOrder) {
     st.operand.insert(1, ",");
     st.operand.insert(1, st.firstOperand.view());

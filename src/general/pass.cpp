@@ -6,9 +6,12 @@
 #include "general/report.h"
 #include "general/expression.h"
 #include "general/dispatch.h"
+#include "general/read_back.h"
 #include "general/scanner.h"
 
 namespace kestravo::general {
+
+using kestravo::Doubt;
 
 namespace {
 
@@ -124,10 +127,12 @@ void translateStatement(TranslatorState& st) {
     const std::uint64_t second = mayBeDefinition ? identifierKeyAt(st, st.pos) : 0;
     if (second == wordKey("EQU") || second == wordKey("SET")) {
       readIdentifier(st);
+      st.wordColumn = st.identStart;
       translateDefinition(st, second == wordKey("SET"));
       haveMnemonic = false;
     } else if (second == wordKey("CSEG") || second == wordKey("DSEG")) {
       readIdentifier(st);
+      st.wordColumn = st.identStart;
       translateSegment(st, second == wordKey("DSEG"), firstEnd);
       haveMnemonic = false;
     }
@@ -189,6 +194,9 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.locPending = false;
   st.leftAsWritten = false;
   st.ruleApplied = nullptr;
+  st.operandsTaken = 0;
+  st.operandsReversed = false;
+  st.valuesFrom = 0;
   st.pos = 1;
   size_t outStart = 0;
   static thread_local Text source;  // not on the stack: a Text is set to zeros when made
@@ -202,12 +210,20 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   }
   skipBlanks(st);
   st.copyLine = true;
-  if (!atStatementEnd(st)) {
+  const bool statement = !atStatementEnd(st);
+  if (statement) {
     if (note != nullptr) ++st.statementCount;
     translateStatement(st);
   }
   writeStatementOutput(st);
-  if (note != nullptr) kestravo::recordFinding(st, *note, source.view(), outStart);
+  if (note == nullptr) return;
+  // A statement translated without a fault or a doubt is read back as CALM: what it became
+  // (a rule's values only, where a word list's rule decided it).
+  if (statement && st.errCol == 0 && !st.leftAsWritten && note->doubt == Doubt::kNone &&
+      (st.ruleApplied == nullptr || st.valuesFrom != 0))
+    readBack(st, st.outFile->buffered().substr(outStart));
+  if (st.warnings && st.errCol == 0 && note->doubt != Doubt::kNone) reportWarning(st, *note, source.view());
+  if (st.findings != nullptr) kestravo::recordFinding(st, *note, source.view(), outStart);
 }
 
 PassResult translateLines(TranslatorState& st, LineReader& in) {
@@ -216,7 +232,8 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
   const size_t consoleRoom = kLineOutputRoom + st.inputName.size();
   ExpressionNote note;
   note.state = &st;
-  watchExpressions(st.findings != nullptr ? &note : nullptr);
+  const bool doubts = st.findings != nullptr || st.warnings;
+  watchExpressions(doubts ? &note : nullptr);
   struct Unwatch {
     ~Unwatch() { watchExpressions(nullptr); }
   } unwatch;
@@ -226,7 +243,7 @@ PassResult translateLines(TranslatorState& st, LineReader& in) {
     if (in.failed()) return PassResult::ReadFailed;
     if (st.echoSource) st.console->writeLine(std::string_view(st.line.data(), static_cast<size_t>(length)));
     startLine(st);
-    translateReadLine(st, length < kStatementLimit ? length : kStatementLimit, st.findings != nullptr ? &note : nullptr);
+    translateReadLine(st, length < kStatementLimit ? length : kStatementLimit, doubts ? &note : nullptr);
     if (const PassResult failure = outputFailure(st); failure != PassResult::Done) return failure;
   }
   if (in.failed()) return PassResult::ReadFailed;

@@ -52,8 +52,9 @@ void startLine(TranslatorState& st);
 
 /// Translates a line read into st.line, its first `kept` bytes (the CR sentinel is put behind
 /// them), with what the line before left (its fault, its .LOC line) cleared, and writes its
-/// output lines; with a note (the one being watched), also its porting report's record. The
-/// line's counts and progress star are the caller's.
+/// output lines; with a note (the one being watched, when doubts are wanted), also reads back
+/// the CALM written, and shows a doubt as a warning (/W) and writes the porting report's
+/// record. The line's counts and progress star are the caller's.
 void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note);
 
 }  // namespace kestravo::general

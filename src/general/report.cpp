@@ -67,4 +67,28 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   if (st.consoleIsTerminal) st.console->flush();
 }
 
+void reportWarning(TranslatorState& st, const ExpressionNote& note, std::string_view source) {
+  consoleNewLine(st);
+  OutputBuffer& con = *st.console;
+  if (st.locatedReports) {
+    con.write(st.inputName);
+    con.put(':');
+    con.writeNumber(st.lineCount);
+    con.put(':');
+    con.writeNumber(note.column);
+    con.write(": warning: ");
+    writeDoubtMessage(con, note.doubt, note.stray, note.expression.view());
+    con.write("\r\n");
+  }
+  con.writeLine(source);
+  writeMarker(con, source, note.column);
+  con.write("^ warning");
+  if (!st.locatedReports) {
+    con.write(": ");
+    writeDoubtMessage(con, note.doubt, note.stray, note.expression.view());
+  }
+  con.write("\r\n");
+  if (st.consoleIsTerminal) st.console->flush();
+}
+
 }  // namespace kestravo::general

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "general/expression.h"
 #include "general/translator_state.h"
 
 namespace kestravo::general {
@@ -15,6 +16,10 @@ inline int sourceColumn(const TranslatorState& st, int p) {
 }
 /// A short description of an error number.
 std::string_view errorText(int number);
+/// Shows the statement's doubt on the console as a warning: the statement as read, a caret
+/// under the field that holds the doubt, and its cause; with located reports a
+/// FILE:LINE:COLUMN: warning: CAUSE line in front, which then holds the cause.
+void reportWarning(TranslatorState& st, const ExpressionNote& note, std::string_view source);
 /// Ends the console line unless the cursor already stands at a line start.
 void consoleNewLine(TranslatorState& st);
 /// Writes the marker for columns 1 to column - 1 of statement: TABs kept, every other byte a blank.

@@ -153,8 +153,14 @@ namespace {
 
 }  // namespace
 
+void noteOperandColumn(TranslatorState& st, int column) {
+  st.operandColumn = column;
+  if (st.operandsTaken < TranslatorState::kOperandColumns) st.operandColumns[st.operandsTaken] = column;
+  ++st.operandsTaken;
+}
+
 void takeOperand(TranslatorState& st, Text& into) {
-  st.operandColumn = sourceColumn(st, st.pos);
+  noteOperandColumn(st, sourceColumn(st, st.pos));
   // Most operands hold no quote and end at a comma, a blank or the statement end: those are
   // scanned and taken in one go. The CR at the end of the statement stops the scan, so the
   // loop needs no test of the length.

@@ -68,6 +68,8 @@ std::uint64_t identifierKeyAt(const TranslatorState& st, int p);
 void skipToStatementEnd(TranslatorState& st);
 /// Moves pos to the end of one operand.
 void scanOperandEnd(TranslatorState& st);
+/// Counts an operand of the statement, whose source column is column (takeOperand does).
+void noteOperandColumn(TranslatorState& st, int column);
 /// Takes one operand into `into`: upper-cased outside constants, TABs made blanks, trimmed.
 void takeOperand(TranslatorState& st, Text& into);
 /// Takes one operand into operand.

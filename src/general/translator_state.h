@@ -51,6 +51,18 @@ struct alignas(128) TranslatorState {
   int sourceLength = 0;  ///< bytes of the statement as read (the CR sentinel not counted)
   /// The source column of the operand taken last, for the porting report's doubts.
   int operandColumn = 0;
+  /// Where a doubt found in the CALM written lies in the source: the source columns of the
+  /// statement's operands as taken (the first kOperandColumns of them), their number, whether
+  /// the CALM statement writes its two operands the other way round, and the column of the
+  /// statement's word (its mnemonic, or a definition's EQU).
+  static constexpr int kOperandColumns = 16;
+  int operandColumns[kOperandColumns] = {};
+  int operandsTaken = 0;
+  bool operandsReversed = false;
+  int wordColumn = 1;
+  /// The values that a word list's rule rewrote, in line (valuesFrom 0: none).
+  int valuesFrom = 0;
+  int valuesTo = 0;
   int pos = 1;
   int identStart = 1;
   int identEnd = 1;
@@ -81,6 +93,8 @@ struct alignas(128) TranslatorState {
   /// Lines that hold a statement (not empty, not a comment alone); counted only for the report.
   std::int64_t statementCount = 0;
   bool echoSource = false;
+  /// /W: each doubtful translation shown on the console as a warning.
+  bool warnings = false;
   bool headerLines = true;  ///< the five CALM header lines in front of the translation
   bool abortRun = false;
   char ch = 0;

@@ -1,6 +1,7 @@
 #include "io/findings.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace kestravo {
 
@@ -108,23 +109,84 @@ std::string_view doubtText(Doubt doubt) {
       return "no bank number: SEL takes MB or RB and the bank's number (MB3, RB1)";
     case Doubt::kTrailingOperator:
       return "the expression ends in an operator: an operand is missing behind it";
+    case Doubt::kHPlusWithoutBit:
+      return "@H+ without a bit number: the translation drops the @H+ and keeps the rest as a bit's name";
+    case Doubt::kUnknownMnemonic:
+      return "a mnemonic that CALM does not have: the NEC form has no CALM one (NEC has no SKF CY or "
+             "SKTCLR CY either)";
+    case Doubt::kOperandCount:
+      return "more or fewer operands than the CALM instruction takes";
+    case Doubt::kBadOperand:
+      return "an operand that the CALM instruction does not take";
+    case Doubt::kNotAPort:
+      return "neither a register, a memory operand nor a port: IN and OUT mark a port (O_) only when it is "
+             "named PORTn, so any other is an address without its bank";
+    case Doubt::kRadixDigit:
+      return "a digit that its number's radix does not have (a suffix that makes no NEC number, or a "
+             "letter O for a zero)";
+    case Doubt::kNoDigits:
+      return "a number's radix with no digit behind it";
+    case Doubt::kLongConstant:
+      return "a quoted text of more than one character where a value belongs: a character constant is one "
+             "character";
+    case Doubt::kOpenQuote:
+      return "a quote that is not closed";
+    case Doubt::kMissingOperator:
+      return "a word or a value where an operator belongs: an NEC operator that CALM does not have, or a "
+             "typo";
+    case Doubt::kMissingValue:
+      return "an operator where a value belongs: a value is missing between two operators";
+    case Doubt::kUnbalanced:
+      return "the parentheses do not pair up";
+    case Doubt::kSecondBitNumber:
+      return "a second bit number: a bit operand has one (address.bit)";
     default:
       return "";
   }
 }
 
-std::string doubtMessage(const Finding& f) {
+namespace {
+
+/// Appends doubtMessage's text to out (a std::string or an OutputBuffer).
+template <typename Out>
+void appendDoubtMessage(Out& out, Doubt doubt, char stray, std::string_view expression) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string text(doubtText(f.doubt));
-  if (f.doubt == Doubt::kStrayByte) {
-    const unsigned char c = static_cast<unsigned char>(f.stray);
-    if (c >= 0x20 && c < 0x7F)
-      text.append(" (\"").append(1, f.stray).append("\")");
+  const auto add = [&out](std::string_view text) {
+    if constexpr (std::is_same_v<Out, std::string>)
+      out.append(text);
     else
-      text.append(" (byte ").append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 15]).append(")");
+      out.write(text);
+  };
+  add(doubtText(doubt));
+  if (doubt == Doubt::kStrayByte) {
+    const unsigned char c = static_cast<unsigned char>(stray);
+    const char hex[] = {kHexDigits[c >> 4], kHexDigits[c & 15]};
+    if (c >= 0x20 && c < 0x7F) {
+      add(" (\"");
+      add(std::string_view(&stray, 1));
+      add("\")");
+    } else {
+      add(" (byte ");
+      add(std::string_view(hex, 2));
+      add(")");
+    }
   }
-  if (!f.expression.empty()) text.append(": ").append(f.expression);
+  if (!expression.empty()) {
+    add(": ");
+    add(expression);
+  }
+}
+
+}  // namespace
+
+std::string doubtMessage(const Finding& f) {
+  std::string text;
+  appendDoubtMessage(text, f.doubt, f.stray, f.expression);
   return text;
+}
+
+void writeDoubtMessage(OutputBuffer& out, Doubt doubt, char stray, std::string_view expression) {
+  appendDoubtMessage(out, doubt, stray, expression);
 }
 
 namespace {

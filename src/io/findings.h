@@ -23,6 +23,20 @@ enum class Doubt : unsigned char {
   kUnclosedString,       ///< a string in a data list without its closing quote
   kNoBank,               ///< SEL without MBn or RBn
   kTrailingOperator,     ///< an expression that ends in an operator
+  kHPlusWithoutBit,      ///< @H+ in a bit operand without a bit number: dropped
+  // What reading the CALM written back finds (the rest of its causes are the kinds above).
+  kUnknownMnemonic,  ///< a mnemonic that CALM does not have
+  kOperandCount,     ///< more or fewer operands than the CALM instruction takes
+  kBadOperand,       ///< an operand of a kind that the CALM instruction does not take
+  kNotAPort,         ///< a bare address where a register, memory or a port belongs
+  kRadixDigit,       ///< a digit that its number's radix does not have
+  kNoDigits,         ///< a number's radix with no digit behind it
+  kLongConstant,     ///< a quoted text in a value that is not one character
+  kOpenQuote,        ///< a quote that is not closed
+  kMissingOperator,  ///< a word or value where an operator belongs
+  kMissingValue,     ///< an operator where a value belongs
+  kUnbalanced,       ///< parentheses that do not pair up
+  kSecondBitNumber,  ///< a second bit number
 };
 
 /// What caused a fault, in a porting engineer's terms.
@@ -113,6 +127,10 @@ std::string_view doubtText(Doubt doubt);
 
 /// The report's text for a record's doubt: its cause, the stray byte, and the expression.
 std::string doubtMessage(const Finding& f);
+
+/// Writes doubtMessage's text for a doubt, its stray byte and its expression, without building
+/// a text.
+void writeDoubtMessage(OutputBuffer& out, Doubt doubt, char stray, std::string_view expression);
 
 /// The text of a fault's cause; word is the first word left as written, for
 /// Cause::kUntranslatedWord. Empty for Cause::kNone.

@@ -16,6 +16,8 @@ std::vector<std::string> findingsOf(const std::string& source) {
   PassOptions options;
   options.report = true;
   const PassOutput out = translateTextWith(source, options);
+  EXPECT_EQ(out.findings, translateTextWith(source, options, nullptr, Core::kGeneral).findings)
+      << "the general core alone: " << source;
   std::vector<std::string> lines;
   std::string_view bytes = out.findings;
   Finding f;
@@ -85,6 +87,55 @@ TEST(Findings, WhatNeedsAPersonsHand) {
   for (const Case& k : cases) EXPECT_EQ(findingsOf(k.source), k.findings) << k.source;
 }
 
+// What the translation writes is read back as CALM: a statement that is not well formed is
+// doubtful, with the cause that reading found, the field that holds it as written and the
+// source column of that field. These come out of the mechanical rules without a fault.
+TEST(Findings, WhatIsNotCalmWhenReadBack) {
+  const auto d = [](Doubt doubt, int column, std::string_view field) {
+    return "1 doubt " + std::to_string(static_cast<int>(doubt)) + "@" + std::to_string(column) + " [" +
+           std::string(field) + "]";
+  };
+  const struct {
+    const char* source;
+    std::string finding;
+  } cases[] = {
+      {"\tMOV\tXA,#'AB'", d(Doubt::kLongConstant, 9, "#\"A\"\",XA")},
+      {"X EQU H'", d(Doubt::kOpenQuote, 7, "H\"")},
+      {"\tSKF\tCY", d(Doubt::kUnknownMnemonic, 2, "TESTSKIPC")},
+      {"\tskf\tcy", d(Doubt::kUnknownMnemonic, 2, "TESTSKIPC")},
+      {"\tSKTCLR\tCY ; c", d(Doubt::kUnknownMnemonic, 2, "TCLRSKIPC")},
+      {"\tIN\tA,0FH", d(Doubt::kNotAPort, 7, "0FH")},
+      {"\tIN\tA,PT3", d(Doubt::kNotAPort, 7, "PT3")},
+      {"\tOUT\tPORT15,$XA", d(Doubt::kNotAPort, 13, "$XA")},
+      {"\tMOVT\tXA,LAB", d(Doubt::kNotAPort, 10, "LAB")},
+      {"\tSET1\t0FB0H.2.3", d(Doubt::kSecondBitNumber, 7, "[MBS]+16'FB0:#2.3")},
+      {"\tSET1\t@H+FLAG", d(Doubt::kHPlusWithoutBit, 7, "@H+FLAG")},
+      {"X EQU 12Q9", d(Doubt::kRadixDigit, 7, "8'129")},
+      {"N EQU 1BO", d(Doubt::kRadixDigit, 7, "1BO")},
+      {"\tMOV\tA,H'1G", d(Doubt::kRadixDigit, 8, "[MBS]+16'1G")},
+      {"\tDB\t2B", d(Doubt::kRadixDigit, 5, "2B")},
+      {"\tDB\t1,'AB',2,3G", d(Doubt::kRadixDigit, 14, "3G")},
+      {"\tMOV\tXA,#1G0H", d(Doubt::kRadixDigit, 9, "#1G0H")},
+      {"\tADDS\tA,#1OH", d(Doubt::kRadixDigit, 9, "#8'1H")},
+      {"Y EQU 1+(2", d(Doubt::kUnbalanced, 7, "1+(2")},
+      {"CODE CSEG AT 100H", d(Doubt::kMissingOperator, 11, "AT 16'100")},
+      {"X EQU A EQ B", d(Doubt::kMissingOperator, 7, "A EQ B")},
+      {"\tSET1\tFL:AG1", d(Doubt::kStrayByte, 7, "FL:AG1")},
+      {"\tSKT\tFLAG1]", d(Doubt::kStrayByte, 6, "FLAG1]")},
+      {"\tSEL\tMB10'", d(Doubt::kNoDigits, 6, "#10'")},
+      {"\tBR'", d(Doubt::kUnknownMnemonic, 2, "JUMP\"")},
+      {"\tINCS\tBITCNT'", d(Doubt::kOpenQuote, 7, "[MBS]+BITCNT\"")},
+      {"\tPUSH\tA", d(Doubt::kBadOperand, 7, "A")},
+      {"\tPOP", d(Doubt::kOperandCount, 5, "")},
+      {"\tMOV1\tCY,0FB0H.2.1", d(Doubt::kSecondBitNumber, 10, "16'FB0:#2.1")},
+      {"\tAND\tA,#(1", d(Doubt::kUnbalanced, 8, "#(1")},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> found = findingsOf(std::string(c.source) + "\r\n");
+    EXPECT_EQ(found, std::vector<std::string>{c.finding}) << c.source;
+  }
+}
+
 TEST(Findings, RecordsHoldTheSourceTheOutputAndTheConsoleStatement) {
   PassOptions options;
   options.report = true;
@@ -105,7 +156,7 @@ TEST(Findings, DoubtsOnlyWhereTheExpressionIsInvalid) {
   const char* valid[] = {"\tMOV\tXA,#12H", "\tMOV\tHL,#TABLE", "\tMOV\tMEM1,XA", "\tXCH\tXA,BC'", "\tOUT\tPORT3,XA",
                          "\tAND1\tCY,0FB0H.2", "\tOR1\tCY,@H+0DH.1", "\tXOR1\tCY,0FC0H.@L", "\tMOV1\tFLAGS.3,CY",
                          "\tCALLF\t!SUB", "\tBRCB\t!LOOP", "\tMOVT\tXA,@PCDE", "\tGETI\tT1", "\tSEL\tMB3",
-                         "\tDB\t'OK',0DH,0AH,0", "\tDS\t4", "\tORG\t100H", "N EQU 1BO", "R EQU B'1+X'F",
+                         "\tDB\t'OK',0DH,0AH,0", "\tDS\t4", "\tORG\t100H", "R EQU B'1+X'F",
                          "C EQU 0FH-'\"'", "V EQU X_?AND OR X_OR", "\tPUSH\tBC", "\tBR\tPCDE", "\tEI\tIEBT"};
   for (const char* statement : valid) EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
   // The forms of a third party's source, in small letters as it writes them.
@@ -115,7 +166,7 @@ TEST(Findings, DoubtsOnlyWhereTheExpressionIsInvalid) {
       "\taddc\ta,@hl", "\tsubs\txa,bc", "\tsubc\ta,@hl", "\tand\ta,#13", "\tor\ta,@hl", "\txor\txa,bc",
       "\tske\ta,@hl", "\tske\txa,#12h", "\tmov\ta,@hl+", "\tmov\txa,@hl", "\tmov\t@hl,a", "\tmov\txa,#20h",
       "\tmov\ta,mem", "\tmov\tmem,xa", "\txch\ta,@hl-", "\txch\txa,de'", "\tincs\t@hl", "\tincs\thl",
-      "\tdecs\ta", "\tdecs\tmem", "\tset1\tmem.2", "\tclr1\t@h+0fh.3", "\tskt\t0ff0h.@l", "\tskf\tcy",
+      "\tdecs\ta", "\tdecs\tmem", "\tset1\tmem.2", "\tclr1\t@h+0fh.3", "\tskt\t0ff0h.@l",
       "\tsktclr\t0fb0h.1", "\tand1\tcy,0fb0h.2", "\tor1\tcy,@h+5.1", "\txor1\tcy,0ff0h.@l", "\tmov1\tcy,mem.3",
       "\tmov1\tmem.3,cy", "\tnot1\tcy", "\tsel\trb2", "\tsel\tmb10", "\tin\ta,port0", "\tout\tport3,xa",
       "\tmovt\txa,@pcde", "\tpush\tbc", "\tpop\thl", "\tnot\ta", "\trorc\ta", "\tei\tiet0", "\tdi", "\tei",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "general/read_back.h"
 #include "testing/general_pass.h"
 #include "testing/translate_text.h"
 
@@ -29,6 +31,122 @@ inline std::string expectedLines(std::string_view lines) {
   return result;
 }
 
+/// The rows of the statement tables that are no valid NEC (typos, forms NEC does not have)
+/// and whose translation, read back, is not well-formed CALM. Reading back flags no other
+/// row; a row with a control byte or a byte from 0x7F up in it is no valid NEC either.
+inline bool isNoNecRowThatReadingBackFlags(std::string_view source) {
+  static constexpr std::string_view kRows[] = {
+      // Numbers with digits that their radix does not have, or with a quote left over.
+      "X|EQU|0A5D",
+      "X|EQU|0GH",
+      "X|EQU|19B",
+      "X|EQU|1A7Q",
+      "X|EQU|1BD",
+      "X|EQU|1BO",
+      "X|EQU|1BQ",
+      "X|EQU|1B_",
+      "X|EQU|1D?",
+      "X|EQU|1DO",
+      "X|EQU|1DQ",
+      "X|EQU|1DQ+1BX",
+      "X|EQU|1OH",
+      "X|EQU|2B",
+      "X|EQU|8Q",
+      "X|EQU|97Q",
+      "X|EQU|9O",
+      "X|EQU|B'1$",
+      "X|EQU|B'12H",
+      "X|EQU|B'2",
+      "X|EQU|D'1A",
+      "X|EQU|D'9AH",
+      "X|EQU|H'FGH",
+      "X|EQU|H'G",
+      "X|EQU|O'78H",
+      "X|EQU|O'7H'F",
+      "X|EQU|O'8",
+      "X|EQU|X'F'A'",
+      "|DS|1BO",
+      "D:|DS|1DQ+1BX",
+      "BR|!X'1F'",
+      "BR|!X'1F'+'",
+      "MOV|A,#X'1F'",
+      "SEL MB0FH",
+      // Character constants of more or less than one character, or not closed.
+      "MOV A,#'abc'",
+      "MOV A,'",
+      "X EQU a'b'c",
+      "X|EQU|'",
+      "X|EQU|'A",
+      "X|EQU|'AB'",
+      "X|EQU|'H''",
+      "X|EQU|07H'\"'",
+      "X|EQU|0FFH'A'",
+      "INCS|A'",
+      "INCS|HL''",
+      // Names that begin with an operator word's "_" or "?", or "$" in front of a name.
+      "X|EQU|?XOR",
+      "X|EQU|_AND",
+      "X|EQU|$1",
+      "X|EQU|$a",
+      // Bit operands: two bit numbers, a number that is no bit, none at all.
+      "AND1|CY,0FB0H.1.@L",
+      "AND1|CY,0FB0H.2.3",
+      "AND1|CY,0FFH",
+      "AND1|CY,A.B.@L",
+      "AND1|CY,A.BL.@L",
+      "SET1|0FB0H.1.@L",
+      "SET1|0FB0H.2.3",
+      "SET1|0FFH",
+      "SET1|A.B.@L",
+      "SET1|A.BL.@L",
+      "|MOV1|CY,A.B.@L",
+      "|SKT|A.B.@L",
+      "AND1|CY,",
+      "SET1|",
+      "|SKT",
+      "|SKT|",
+      // Forms that NEC does not have: the carry's SKF and SKTCLR, ports that are no PORTn,
+      // MOVT from anything but @PCDE and @PCXA, PUSH and POP without their pair.
+      "|SKF|CY",
+      "|SKTCLR|CY",
+      "|IN|A,0FH",
+      "|IN|A,PT3",
+      "|OUT|PORT3,",
+      "MOVT XA,LAB",
+      "|MOVT|XA,",
+      "POP",
+      "|PUSH|",
+  };
+  for (std::string_view row : kRows)
+    if (source == row) return true;
+  for (char c : source)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || static_cast<unsigned char>(c) >= 0x7F)
+      return true;
+  return false;
+}
+
+/// Whether reading the translation back adds a doubt to the statement exactly where the row
+/// is listed by isNoNecRowThatReadingBackFlags; what is wrong, or an empty text.
+inline std::string readBackFlagsOnlyWhatIsNoNec(const std::string& source, const std::string& input,
+                                                const PassOptions& options) {
+  PassOptions reported = options;
+  reported.report = true;
+  const PassOutput read = translateWithGeneralCore(input, reported);
+  general::setReadBackForTesting(false);
+  const PassOutput unread = translateWithGeneralCore(input, reported);
+  general::setReadBackForTesting(true);
+  const bool flagged = read.findings != unread.findings;
+  const bool listed = isNoNecRowThatReadingBackFlags(source);
+  if (flagged && !listed) return "reading the translation back flags it: valid NEC must read as CALM";
+  bool printable = true;
+  for (char c : source) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    printable = printable && (c == '\t' || (u >= 0x20 && u < 0x7F));
+  }
+  if (!flagged && listed && printable) return "listed as flagged, but its translation reads as CALM";
+  return {};
+}
+
 /// One statement (and the lines that it writes, "|" for a TAB) through both cores: the
 /// program's (the fast core) and the general core alone; the fast core must take it itself
 /// when it is clean.
@@ -43,6 +161,7 @@ inline void expectStatement(const std::string& source, const std::string& output
     EXPECT_EQ(translateWithFastCore(input, options).file, expected) << "fast core: " << source << mode;
     EXPECT_EQ(translateWithGeneralCore(input, options).file, expected) << "general core: " << source << mode;
     EXPECT_EQ(checkFastCoreTakes(input, options), "") << source << mode;
+    EXPECT_EQ(readBackFlagsOnlyWhatIsNoNec(source, input, options), "") << source << mode;
   }
 }
 

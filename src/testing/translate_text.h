@@ -32,6 +32,7 @@ struct PassOptions {
   bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
   bool report = false;    ///< record the findings of the porting report
   const general::WordList* words = nullptr;  ///< --words
+  bool warnings = false;  ///< /W
 };
 
 /// Puts a pass's whole output file into result: the five header lines, then the rest.
@@ -100,6 +101,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   st.progressStars = options.stars;
   st.inputName = "in.asm";
   st.words = options.words;
+  st.warnings = options.warnings;
   if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   PassOutput result;

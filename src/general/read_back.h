@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "general/translator_state.h"
+
+namespace kestravo::general {
+
+/// Reads back as CALM what the translation changed of the statement just translated, and
+/// notes a doubt where it is not well formed: the reader's cause, the text of the field that
+/// holds it, and the source column of that field. What is read: the lines written for the
+/// statement (`written`), or of a statement that a word list's rule decided, only the values
+/// that the rule rewrote.
+void readBack(TranslatorState& st, std::string_view written);
+
+/// For tests only: turns the reading back off (and on again) on this thread, so that a test
+/// can tell the doubts that reading back adds.
+void setReadBackForTesting(bool on);
+
+}  // namespace kestravo::general
