@@ -327,8 +327,9 @@ void writeLeftGroup(OutputBuffer& out, const Totals& t) {
 void writeDoubtGroup(OutputBuffer& out, const Totals& t) {
   if (t.doubtsByKind.empty()) return;
   out.write("<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but not what the "
-            "NEC source means: the mechanical rules read it otherwise than NEC does, or an operand that takes a "
-            "value or an address holds no valid expression.</p>\n"
+            "NEC source means: the mechanical rules read it otherwise than NEC does, an operand that takes a "
+            "value or an address holds no valid expression, or the CALM written, read back, is not well "
+            "formed.</p>\n"
             "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
   for (const auto& [kind, n] : t.doubtsByKind) {
     out.write("<tr><td>");
