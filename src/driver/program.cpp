@@ -50,6 +50,8 @@ constexpr std::string_view kHelp[] = {
     "  /E         exit status 1 when a line had an error",
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
     "  /Q         quiet: only the error reports; no banner, names, stars or summary",
+    "  /W         warnings: each doubtful translation (written without a fault, but not",
+    "             what the NEC meant) with a caret and its cause; the status stays as it is",
     "  -j N       translate with N threads (default: one for each core)",
     "  --report NAME  also write a porting report, in every form: NAME.html to read and",
     "             NAME.sarif for tools (two files: - for standard output is refused)",

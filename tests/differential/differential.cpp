@@ -1,6 +1,6 @@
 // The program's core (the fast core, with the general core behind it) against the general core
 // alone, byte for byte: random sources of every kind through both, under every set of
-// switches (a word list in some of them), comparing the output file, the console, the line
+// switches (a word list and /W in some of them), comparing the output file, the console, the line
 // and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which follows
 // from the error count, so the sets are those of /N, /D and /L, with and without the progress
 // stars (a batch shows none); every fourth source goes through the program's parallel pass
@@ -10,7 +10,8 @@
 //   kestravo_differential --write-fuzz-seeds FOLDER [--seed S]
 //
 // N is the least number of source lines translated under each switch set (default 100,000;
-// the longer run takes 1,000,000 or more). On a difference it writes the source to
+// the longer run takes 1,000,000 or more). It also says how many statements reading the CALM
+// back flagged, and for what. On a difference it writes the source to
 // differential-failure.inp, says where the two part, and exits with 1. The second form writes the
 // fuzz target's seeds of statements with bytes of every value between their fields.
 
@@ -21,7 +22,12 @@
 #include <random>
 #include <string>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "driver/word_list_file.h"
+#include "general/read_back.h"
 #include "testing/random_source.h"
 #include "testing/general_pass.h"
 #include "testing/translate_text.h"
@@ -104,6 +110,50 @@ void countControlLines(const std::string& input, long long& control, long long& 
   nul += hasNul;
 }
 
+/// The doubts that reading the CALM back adds, by kind: the records with it less those
+/// without it.
+struct ReadBackCount {
+  std::map<Doubt, long long> byKind;
+  long long statements = 0;  ///< statements translated without a fault (or a word left as written)
+  long long total = 0;
+};
+
+void countDoubts(std::string_view records, std::map<Doubt, long long>& byKind, long long add) {
+  Finding f;
+  while (readFinding(records, f))
+    if (f.doubt != Doubt::kNone) byKind[f.doubt] += add;
+}
+
+void countReadBackDoubts(const std::string& input, const PassOptions& options, const std::string& records,
+                         ReadBackCount& count) {
+  general::setReadBackForTesting(false);
+  const PassOutput unread = translateWithGeneralCore(input, options);
+  general::setReadBackForTesting(true);
+  countDoubts(records, count.byKind, 1);
+  countDoubts(unread.findings, count.byKind, -1);
+  std::string_view bytes = records;
+  Finding f;
+  long long flagged = 0;
+  while (readFinding(bytes, f)) flagged += f.errNo != 0 || f.leftAsWritten();
+  count.statements += unread.statements - flagged;
+}
+
+/// The five causes that reading back found most, with their numbers.
+std::string topReadBackCauses(const ReadBackCount& count, long long& total) {
+  std::vector<std::pair<long long, Doubt>> kinds;
+  total = 0;
+  for (const auto& [doubt, n] : count.byKind)
+    if (n > 0) {
+      kinds.emplace_back(n, doubt);
+      total += n;
+    }
+  std::sort(kinds.rbegin(), kinds.rend());
+  std::string text;
+  for (size_t k = 0; k < kinds.size() && k < 5; ++k)
+    text += "\n  " + std::to_string(kinds[k].first) + "  " + std::string(doubtText(kinds[k].second));
+  return text;
+}
+
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
   general::WordList words;
@@ -117,6 +167,7 @@ int run(long long leastLines, unsigned seed) {
   long long handedOn = 0;  // lines that the fast core gave to the general core
   long long controlLines = 0;  // lines that hold a NUL or another control byte (TAB apart), or DEL
   long long nulLines = 0;
+  ReadBackCount readBack;
   while (linesPerSet < leastLines) {
     const int kind = static_cast<int>(sources % 6);
     const std::string input = randomInput(random, 200 + static_cast<int>(random() % 3000), kind);
@@ -133,6 +184,8 @@ int run(long long leastLines, unsigned seed) {
       options.report = set % 3 != 0;
       // A word list in a third of the sets, with the report and without.
       if (set % 3 == 1 || set == 6) options.words = &words;
+      // /W in some of them, with the report and without, with /L and without.
+      options.warnings = set % 5 >= 2;
       const PassOutput reference = translateWithGeneralCore(input, options);
       const std::int64_t before = fast::linesHandedOn();
       PassOutput core = translateTextWith(input, options);
@@ -152,13 +205,15 @@ int run(long long leastLines, unsigned seed) {
       if (!difference.empty()) {
         std::ofstream("differential-failure.inp", std::ios::binary) << input;
         // first: the product's core; second: the reference.
-        std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d stars %d: %s\n", sources, kind, seed,
-                     !options.withSizes, options.echo, options.located, options.stars, difference.c_str());
+        std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d /W %d stars %d: %s\n", sources, kind,
+                     seed, !options.withSizes, options.echo, options.located, options.warnings, options.stars,
+                     difference.c_str());
         std::fprintf(stderr, "the source is in differential-failure.inp\n");
         return 1;
       }
       lines = reference.lines;
       if (set == 0) errors += reference.errors;
+      if (set == 2) countReadBackDoubts(input, options, reference.findings, readBack);
     }
     linesPerSet += lines;
     ++sources;
@@ -167,6 +222,10 @@ int run(long long leastLines, unsigned seed) {
               "%lld of them with a NUL), no difference; the fast core took %.1f %% of the lines itself\n",
               sources, linesPerSet, errors, controlLines, nulLines,
               100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
+  long long flagged = 0;
+  const std::string causes = topReadBackCauses(readBack, flagged);
+  std::printf("reading back flagged %lld of %lld statements without a fault (/N off, the report on), most for:%s\n",
+              flagged, readBack.statements, causes.c_str());
   return 0;
 }
 
