@@ -220,6 +220,12 @@ check(await page.evaluate(() => {
 }), "the list has room for its numbers from 10 on");
 await page.click("#faults li:nth-child(2) a");
 check(await page.$eval("#out-3", (m) => m.classList.contains("current")), "a doubtful statement's link marks its result lines");
+// What reads back as no well-formed CALM is doubtful too, at the source column of its field.
+await translated(() => page.fill("#source", "\tSKF\tCY\n\tIN\tA,PT3\n\tMOV\tA,@HL\n"));
+const readBack = await page.$$eval("#faults a", (links) => links.map((a) => a.textContent));
+check(readBack.length === 2 && readBack[0].startsWith("Line 1, column 2: doubtful: a mnemonic that CALM does not have") &&
+      readBack[0].endsWith(": TESTSKIPC") && readBack[1].startsWith("Line 2, column 7: doubtful: neither a register"),
+      `read back: ${JSON.stringify(readBack)}`);
 // A word list pasted beside the source decides its words: a statement it decides is no
 // fault; the starting list names the words left as written; a list that is no list says why.
 await page.click("#words-pane summary");
