@@ -1,17 +1,37 @@
 #include "calm/reader.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace kestravo::calm {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameStart(char c) { return isLetter(c) || c == '?' || c == '_'; }
-bool isNameByte(char c) { return isNameStart(c) || isDigit(c); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+/// Classes of bytes, a bit each.
+enum : unsigned char { kBlankByte = 1, kLetterByte = 2, kDigitByte = 4, kNameMark = 8 };
+
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlankByte;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = kLetterByte;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigitByte;
+    of[static_cast<unsigned char>('?')] = of[static_cast<unsigned char>('_')] = kNameMark;
+  }
+};
+constexpr ByteClasses kClasses;
+
+constexpr bool is(char c, unsigned classes) {
+  return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
+}
+constexpr bool isBlank(char c) { return is(c, kBlankByte); }
+constexpr bool isLetter(char c) { return is(c, kLetterByte); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAlnum(char c) { return is(c, kLetterByte | kDigitByte); }
+constexpr bool isNameStart(char c) { return is(c, kLetterByte | kNameMark); }
+constexpr bool isNameByte(char c) { return is(c, kLetterByte | kDigitByte | kNameMark); }
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// A digit's value in a radix up to 16 (0 to 9, A to F in either case); 16 for other bytes.
 int digitValue(char c) {
@@ -95,7 +115,7 @@ bool number(Value& v) {
     for (size_t k = start; k < v.p && radix < 100; ++k) radix = radix * 10 + (v.s[k] - '0');
     const size_t quote = v.p++;
     const size_t digits = v.p;
-    while (v.p < v.to && (isLetter(v.s[v.p]) || isDigit(v.s[v.p]))) ++v.p;
+    while (v.p < v.to && isAlnum(v.s[v.p])) ++v.p;
     if (v.p == digits) return v.found.set(Fault::kNoDigits, quote);
     if (radix != 2 && radix != 8 && radix != 10 && radix != 16) return v.found.set(Fault::kRadixDigit, start);
     for (size_t k = digits; k < v.p; ++k)
@@ -194,7 +214,7 @@ bool operatorStep(Value& v) {
 /// Reads the value from v.p up to v.to or a colon; false at its first fault (in v.found).
 bool readValue(Value& v) {
   for (;;) {
-    v.p = skipBlanks(v.s.substr(0, v.to), v.p);
+    while (v.p < v.to && isBlank(v.s[v.p])) ++v.p;
     if (v.p >= v.to || v.s[v.p] == ':') {
       if (v.wantValue)
         return v.found.set(v.any ? Fault::kTrailingOperator : Fault::kEmpty, v.any ? v.lastOperator : v.p);
@@ -254,39 +274,72 @@ struct Operand {
   Found string;
 };
 
-/// Where the operand at p ends: at a comma or ";" outside a string, or at the line's end.
-size_t operandEnd(std::string_view s, size_t p) {
-  while (p < s.size() && s[p] != ',' && s[p] != ';') {
-    if (s[p++] != '"') continue;
-    while (p < s.size() && !(s[p] == '"' && !(p + 1 < s.size() && s[p + 1] == '"'))) p += s[p] == '"' ? 2 : 1;
-    if (p < s.size()) ++p;
+/// Where an operand lies: up to a comma or ";" outside a string, or the line's end; and its
+/// first colon that no string stands in front of (npos: none).
+struct Extent {
+  size_t end;
+  size_t colon = std::string_view::npos;
+};
+
+Extent operandExtent(std::string_view s, size_t p) {
+  Extent e{p};
+  bool quoted = false;
+  for (; p < s.size(); ++p) {
+    const char c = s[p];
+    if (c == ',' || c == ';') break;
+    if (c == ':' && !quoted && e.colon == std::string_view::npos) e.colon = p;
+    if (c != '"') continue;
+    quoted = true;
+    for (++p; p < s.size() && !(s[p] == '"' && !(p + 1 < s.size() && s[p + 1] == '"'));)
+      p += s[p] == '"' ? 2 : 1;
+    if (p >= s.size()) break;
   }
-  return p;
+  e.end = p;
+  return e;
 }
 
 /// The kinds of a register's name (A, XA', MBS, BS, ...); 0 for any other text.
 unsigned registerKinds(std::string_view t) {
-  if (t.size() == 1) {
-    const char c = upper(t[0]);
-    for (char r : std::string_view("AXHLDEBC"))
-      if (c == r) return kReg4 | kBare | (c == 'C' ? kCarry : 0u);
-    return 0;
+  if (t.size() > 3) return 0;
+  std::uint32_t key = 0;  // the name upper-cased, its first byte highest
+  for (char c : t) key = key << 8 | static_cast<unsigned char>(upper(c));
+  switch (key) {
+    case 'A':
+    case 'X':
+    case 'H':
+    case 'L':
+    case 'D':
+    case 'E':
+    case 'B':
+      return kReg4 | kBare;
+    case 'C':
+      return kReg4 | kBare | kCarry;
+    case 'X' << 8 | 'A':
+    case 'H' << 8 | 'L':
+    case 'D' << 8 | 'E':
+    case 'B' << 8 | 'C':
+      return kReg8 | kBare;
+    case ('X' << 8 | 'A') << 8 | '\'':
+    case ('H' << 8 | 'L') << 8 | '\'':
+    case ('D' << 8 | 'E') << 8 | '\'':
+    case ('B' << 8 | 'C') << 8 | '\'':
+      return kReg8;
+    case ('M' << 8 | 'B') << 8 | 'S':
+    case ('R' << 8 | 'B') << 8 | 'S':
+      return kBankReg | kBare;
+    case 'B' << 8 | 'S':
+      return kBankSelect | kBare;
+    default:
+      return 0;
   }
-  const bool primed = t.size() == 3 && t[2] == '\'';
-  const std::string_view name = primed ? t.substr(0, 2) : t;
-  for (std::string_view pair : {"XA", "HL", "DE", "BC"})
-    if (isWord(name, pair)) return primed ? kReg8 : kReg8 | kBare;
-  if (isWord(t, "MBS") || isWord(t, "RBS")) return kBankReg | kBare;
-  if (isWord(t, "BS")) return kBankSelect | kBare;
-  return 0;
 }
 
-/// The kind that a bit's suffix gives a value at t: :#bit, or :L at its end; `otherwise` without.
-unsigned bitSuffixKind(std::string_view t, unsigned otherwise) {
-  const size_t colon = t.find(':');
-  if (colon == std::string_view::npos || t.find('"') < colon) return otherwise;
-  if (colon + 1 < t.size() && t[colon + 1] == '#') return kBitAddress;
-  if (colon + 2 == t.size() && upper(t[colon + 1]) == 'L') return kBitRegister;
+/// The kind that a bit's suffix gives the value of s[.., end) whose colon is at colon: :#bit,
+/// or :L at its end; `otherwise` without.
+unsigned bitSuffixKind(std::string_view s, size_t colon, size_t end, unsigned otherwise) {
+  if (colon == std::string_view::npos || colon + 1 >= end) return otherwise;
+  if (s[colon + 1] == '#') return kBitAddress;
+  if (colon + 2 == end && upper(s[colon + 1]) == 'L') return kBitRegister;
   return otherwise;
 }
 
@@ -302,7 +355,8 @@ void readString(std::string_view s, size_t from, size_t to, Found& found) {
 }
 
 /// Reads the operand of s[start, end) (end at a comma, ";" or the line's end).
-Operand readOperand(std::string_view s, size_t start, size_t end) {
+Operand readOperand(std::string_view s, size_t start, const Extent& extent) {
+  size_t end = extent.end;
   Operand op;
   op.start = start;
   while (end > start && isBlank(s[end - 1])) --end;
@@ -312,37 +366,47 @@ Operand readOperand(std::string_view s, size_t start, size_t end) {
     op.value.set(Fault::kEmpty, start);
     return op;
   }
-  op.kinds = registerKinds(t);
-  static constexpr std::string_view kIndirectForms[] = {"[MBS]+{HL}", "[MBS]+{HL+}", "[MBS]+{HL-}", "{DE}",
-                                                        "{DL}"};
-  for (std::string_view form : kIndirectForms)
-    if (isWord(t, form)) op.kinds = kIndirect;
-  if (isWord(t, "[PCmsb]+{DE}") || isWord(t, "[PCmsb]+{XA}")) op.kinds = kTable;
-  if (op.kinds != 0) return op;  // a register, or a form without a value
-  size_t from = start;
-  bool bits = false;
-  if (t[0] == '#') {
-    op.kinds = kImmediate;
-    from = start + 1;
-  } else if (wordAt(t, 0, "[MBS]+{H}*16+")) {
-    op.kinds = bitSuffixKind(t, kMemory);
-    from = start + 13;
-    bits = true;
-  } else if (wordAt(t, 0, "[MBS]+")) {
-    op.kinds = bitSuffixKind(t, kMemory);
-    from = start + 6;
-    bits = true;
-  } else if (t[0] == '!' || wordAt(t, 0, "R5^") || wordAt(t, 0, "14^") || wordAt(t, 0, "15^") ||
-             wordAt(t, 0, "11^")) {
-    op.kinds = kTarget;
-    from = start + (t[0] == '!' ? 1 : 3);
-  } else {
-    op.kinds = bitSuffixKind(t, kBare);
-    bits = true;
-    if (t[0] == '"') {
-      op.kinds |= kString;
+  // The form, by the first byte: what stands in front of a value, or a form without one.
+  size_t from = start;  // where the value begins
+  bool bits = false;    // whether the value may go on with a bit
+  switch (t[0]) {
+    case '#':
+      op.kinds = kImmediate;
+      from += 1;
+      break;
+    case '!':
+      op.kinds = kTarget;
+      from += 1;
+      break;
+    case '{':
+      if (isWord(t, "{DE}") || isWord(t, "{DL}")) return op.kinds = kIndirect, op;
+      op.kinds = kBare;
+      break;
+    case '[':
+      if (isWord(t, "[PCmsb]+{DE}") || isWord(t, "[PCmsb]+{XA}")) return op.kinds = kTable, op;
+      if (isWord(t, "[MBS]+{HL}") || isWord(t, "[MBS]+{HL+}") || isWord(t, "[MBS]+{HL-}"))
+        return op.kinds = kIndirect, op;
+      bits = true;
+      if (wordAt(t, 0, "[MBS]+{H}*16+"))
+        from += 13;
+      else if (wordAt(t, 0, "[MBS]+"))
+        from += 6;
+      op.kinds = from == start ? kBare : bitSuffixKind(s, extent.colon, end, kMemory);
+      break;
+    case '"':
+      op.kinds = bitSuffixKind(s, extent.colon, end, kBare) | kString;
       readString(s, start, end, op.string);
-    }
+      bits = true;
+      break;
+    default:
+      if ((op.kinds = registerKinds(t)) != 0) return op;
+      if (wordAt(t, 0, "R5^") || wordAt(t, 0, "14^") || wordAt(t, 0, "15^") || wordAt(t, 0, "11^")) {
+        op.kinds = kTarget;
+        from += 3;
+      } else {
+        op.kinds = bitSuffixKind(s, extent.colon, end, kBare);
+        bits = true;
+      }
   }
   readOperandValue(s, from, end, bits, op.value);
   return op;
@@ -434,10 +498,43 @@ constexpr Mnemonic kMnemonics[] = {
     {".BASE", "", {kMaybeValue}},
 };
 
+/// A name of up to 8 bytes, upper-cased, as a number (its first byte highest); 0 for a longer one.
+constexpr std::uint64_t keyOf(std::string_view name) {
+  if (name.size() > 8) return 0;
+  std::uint64_t key = 0;
+  for (char c : name) key = key << 8 | static_cast<unsigned char>(upper(c));
+  return key;
+}
+
+/// The mnemonics by their names' keys, in a table of slots probed from the key's hash on.
+struct MnemonicSlots {
+  static constexpr int kSlots = 128;
+  static constexpr int hashOf(std::uint64_t key) {
+    return static_cast<int>((key * 0x9E3779B97F4A7C15ull) >> 57);
+  }
+  std::uint64_t key[kSlots] = {};  ///< 0: an empty slot
+  const Mnemonic* mnemonic[kSlots] = {};
+  constexpr MnemonicSlots() {
+    for (const Mnemonic& m : kMnemonics) {
+      int h = hashOf(keyOf(m.name));
+      while (key[h] != 0) h = (h + 1) % kSlots;
+      key[h] = keyOf(m.name);
+      mnemonic[h] = &m;
+    }
+  }
+  const Mnemonic* find(std::uint64_t wanted) const {
+    for (int h = hashOf(wanted); key[h] != 0; h = (h + 1) % kSlots)
+      if (key[h] == wanted) return mnemonic[h];
+    return nullptr;
+  }
+};
+constexpr MnemonicSlots kMnemonicSlots;
+
 /// True when the blank-parted list holds word, its letters in either case.
 bool listHolds(std::string_view list, std::string_view word) {
   for (size_t at = 0; at < list.size();) {
-    const size_t end = list.find(' ', at) == std::string_view::npos ? list.size() : list.find(' ', at);
+    size_t end = list.find(' ', at);
+    if (end == std::string_view::npos) end = list.size();
     if (isWord(word, list.substr(at, end - at))) return true;
     at = end + 1;
   }
@@ -448,8 +545,10 @@ bool listHolds(std::string_view list, std::string_view word) {
 /// that is none of CALM's.
 const Mnemonic* readMnemonic(std::string_view s, size_t p, unsigned char& size, size_t& end) {
   const size_t start = p;
-  if (p < s.size() && s[p] == '.') ++p;
-  while (p < s.size() && (isLetter(s[p]) || (isDigit(s[p]) && p > start))) ++p;
+  std::uint64_t key = 0;  // the name's key, as keyOf makes it
+  if (p < s.size() && s[p] == '.') key = s[p++];
+  for (; p < s.size() && (isLetter(s[p]) || (isDigit(s[p]) && p > start)); ++p)
+    key = key << 8 | static_cast<unsigned char>(upper(s[p]));
   const std::string_view name = s.substr(start, p - start);
   size = kNoSize;
   if (p + 1 < s.size() && s[p] == '.' && isDigit(s[p + 1]) && name != ".") {
@@ -459,17 +558,15 @@ const Mnemonic* readMnemonic(std::string_view s, size_t p, unsigned char& size, 
   }
   const bool comma = p < s.size() && s[p] == ',';
   const size_t condition = comma ? ++p : p;
-  while (comma && p < s.size() && (isLetter(s[p]) || isDigit(s[p]))) ++p;
+  while (comma && p < s.size() && isAlnum(s[p])) ++p;
   end = p;
   if (p < s.size() && !isBlank(s[p]) && s[p] != ';') return nullptr;
-  for (const Mnemonic& m : kMnemonics) {
-    if (!isWord(name, m.name)) continue;
-    const std::string_view cond = s.substr(condition, p - condition);
-    const bool conditionTaken =
-        m.conditions.empty() ? !comma : !cond.empty() && listHolds(m.conditions, cond);
-    return conditionTaken && size != 0 ? &m : nullptr;
-  }
-  return nullptr;
+  const Mnemonic* m = name.size() <= 8 && key != 0 ? kMnemonicSlots.find(key) : nullptr;
+  if (m == nullptr || size == 0) return nullptr;
+  const std::string_view cond = s.substr(condition, p - condition);
+  const bool conditionTaken =
+      m->conditions.empty() ? !comma : !cond.empty() && listHolds(m->conditions, cond);
+  return conditionTaken ? m : nullptr;
 }
 
 // ---- Statements ----
@@ -518,12 +615,13 @@ Reading readOperands(std::string_view s, size_t p, const Form* forms, int count,
     if (forms[k].sizes & size) trials[n++].form = &forms[k];
   int index = 0;
   bool carry = false;
-  Operand first;
+  Operand first;  // where the first operand lies
   if (p < s.size() && s[p] != ';') {
     for (;;) {
-      const size_t end = operandEnd(s, p);
-      const Operand op = readOperand(s, p, end);
-      if (index == 0) first = op;
+      const Extent extent = operandExtent(s, p);
+      const size_t end = extent.end;
+      const Operand op = readOperand(s, p, extent);
+      if (index == 0) first.start = op.start, first.end = op.end;
       carry = carry || (op.kinds & kCarry) != 0;
       for (int k = 0; k < n; ++k) check(trials[k], op, index);
       ++index;
