@@ -207,7 +207,7 @@ std::string checkParallelEqualsSerial(std::string_view input) {
 
 /// The fast core (the program's) gives what the general core gives, under every set of /N, /D
 /// and /L, with the porting report's records and without (the fast core then takes doubtful
-/// statements too).
+/// statements too), with /W in some of them.
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
   static const general::WordList words = [] {
@@ -219,9 +219,11 @@ std::string checkCoreEqualsReference(std::string_view input) {
     PassOptions options{(set & 1) == 0, (set & 2) != 0, (set & 4) != 0};
     options.report = (set & 8) == 0;
     if (set % 3 == 1) options.words = &words;
+    options.warnings = set % 5 >= 2;  // the doubts as warnings too, in some sets
     const PassOutput reference = translateWithGeneralCore(text, options);
     const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
-                             (options.located ? " with /L" : "") + (options.report ? "" : " without the report");
+                             (options.located ? " with /L" : "") + (options.warnings ? " with /W" : "") +
+                             (options.report ? "" : " without the report");
     const std::string difference = passDifference(translateWithFastCore(text, options), reference);
     if (!difference.empty()) return "the fast core against the general core" + mode + ": " + difference;
     const std::string columns = findingColumnsFault(reference.findings);

@@ -35,13 +35,15 @@ class NullBuffer : public std::streambuf {
 };
 
 /// Allocations made by one pass over `lines` copies of a mixed block of statements.
-long long allocationsForPass(int blocks, bool echo, bool report = false, const general::WordList* words = nullptr) {
+long long allocationsForPass(int blocks, bool echo, bool report = false, const general::WordList* words = nullptr,
+                             bool warnings = false) {
   std::string input;
   const char* block =
       "START:\tMOV\tA,@HL+\t; step\r\n\tDB\t1,'AB',2 ; data\r\nX EQU HIGH TABLE + LOW 0FFH\r\n"
       "CODE CSEG 100H\r\n\tMOV\tA\r\n\tSET1\tCY\r\n\tBR\t!LOOP\r\n\tSEL\tMB3\r\n\tMOVT\tXA,@PCDE\r\n"
       "\tEND\t'\r\n\tDB\t'IT''S'\r\n\tinclude\tports\r\n\tBR\t$\r\n\tMOV\tA,#1`\r\n"
-      "\tTITLE\t'KEYS'\r\n\tcpu\t75104\r\n$INCLUDE (PORTS.INC)\r\n\tEXTRN\tA,LOW B\r\n";
+      "\tTITLE\t'KEYS'\r\n\tcpu\t75104\r\n$INCLUDE (PORTS.INC)\r\n\tEXTRN\tA,LOW B\r\n"
+      "\tSKF\tCY\r\n\tIN\tA,PT3\r\nX EQU 12Q9\r\n\tEXTRN\tCODE(SCAN, SHOWKEY)\r\n";
   for (int k = 0; k < blocks; ++k) input += block;
   MemorySource in(input);
   NullBuffer sink;
@@ -54,6 +56,7 @@ long long allocationsForPass(int blocks, bool echo, bool report = false, const g
   auto st = std::make_unique<general::TranslatorState>();
   if (report) st->findings = findings.get();  // the porting report's records
   st->words = words;
+  st->warnings = warnings;  // /W: the doubts on the console
   st->outFile = file.get();
   st->console = console.get();
   st->setDataSizes(true);
@@ -77,6 +80,9 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
   general::WordList words;
   ASSERT_EQ(readWordList("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n", words), "");
   for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words), 0);
+  // With the doubts as warnings on the console (/W), statements read back as CALM, with the
+  // report and without.
+  for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words, true), 0);
 }
 
 }  // namespace
