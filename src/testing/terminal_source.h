@@ -16,7 +16,7 @@ class TerminalSource : public ByteSource {
     ++reads;
     const std::string_view typed = reads == 1 ? std::string_view("\tNOP\r\n") : reads == 2 ? std::string_view() : later;
     const size_t n = std::min(size, typed.size());
-    std::memcpy(dest, typed.data(), n);
+    if (n > 0) std::memcpy(dest, typed.data(), n);
     return static_cast<long>(n);
   }
   int reads = 0;
