@@ -31,6 +31,21 @@ void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
   }
 }
 
+namespace {
+
+/// Writes "INPUT:LINE:COLUMN: " of the line under way on the console.
+void writeLocation(TranslatorState& st, int column) {
+  OutputBuffer& con = *st.console;
+  con.write(st.inputName);
+  con.put(':');
+  con.writeNumber(st.lineCount);
+  con.put(':');
+  con.writeNumber(column);
+  con.write(": ");
+}
+
+}  // namespace
+
 void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   if (st.errCol != 0) return;
   st.errLine.assign(st.line.slice(1, st.line.length() - 1));
@@ -44,12 +59,8 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   if (st.locatedReports) {
     // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT; CAUSE, the column
     // counted in bytes of the source line as read.
-    con.write(st.inputName);
-    con.put(':');
-    con.writeNumber(st.lineCount);
-    con.put(':');
-    con.writeNumber(st.errSourceCol);
-    con.write(": error ");
+    writeLocation(st, st.errSourceCol);
+    con.write("error ");
     con.writeNumber(number);
     con.write(": ");
     con.write(errorText(number));
@@ -71,12 +82,8 @@ void reportWarning(TranslatorState& st, const ExpressionNote& note, std::string_
   consoleNewLine(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {
-    con.write(st.inputName);
-    con.put(':');
-    con.writeNumber(st.lineCount);
-    con.put(':');
-    con.writeNumber(note.column);
-    con.write(": warning: ");
+    writeLocation(st, note.column);
+    con.write("warning: ");
     writeDoubtMessage(con, note.doubt, note.stray, note.expression.view());
     con.write("\r\n");
   }
