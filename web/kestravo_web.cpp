@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "io/findings.h"
-#include "driver/starting_word_list.h"
+#include "driver/report/starting_word_list.h"
 #include "driver/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"

@@ -1,6 +1,6 @@
 # The web page: the translation core built to WebAssembly with emscripten and put, with the
 # page's own script, into one self-contained build-web/kestravo.html (preset "web").
-add_executable(kestravo_web web/kestravo_web.cpp src/driver/starting_word_list.cpp src/driver/word_list_file.cpp ${KESTRAVO_TRANSLATION_SOURCES})
+add_executable(kestravo_web web/kestravo_web.cpp src/driver/report/starting_word_list.cpp src/driver/word_list_file.cpp ${KESTRAVO_TRANSLATION_SOURCES})
 target_include_directories(kestravo_web PRIVATE src)
 target_link_options(kestravo_web PRIVATE
   -sSINGLE_FILE=1 -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createKestravo

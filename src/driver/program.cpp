@@ -18,7 +18,7 @@
 #include "driver/command_line.h"
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
-#include "driver/report.h"
+#include "driver/report/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"

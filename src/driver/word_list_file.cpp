@@ -93,15 +93,4 @@ std::string readWordList(std::string_view text, general::WordList& list) {
   return {};
 }
 
-std::string controlWord(std::string_view source) {
-  const size_t dollar = source.find_first_not_of(" \t");
-  if (dollar == std::string_view::npos || source[dollar] != '$') return {};
-  std::string word = "$";
-  for (size_t k = dollar + 1; k < source.size() && word.size() <= kLongestWord; ++k) {
-    if (!inClass(source[k], word.size() == 1 ? kLetterByte : kIdentByte)) break;
-    word += upperCased(source[k]);
-  }
-  return word.size() > 1 ? word : std::string();
-}
-
 }  // namespace kestravo

@@ -27,8 +27,4 @@ namespace kestravo {
 /// expected there. A word that KESTRAVO translates, and a word with a rule already, are refused.
 std::string readWordList(std::string_view text, general::WordList& list);
 
-/// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
-/// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
-std::string controlWord(std::string_view source);
-
 }  // namespace kestravo

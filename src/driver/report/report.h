@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/report_page.h"
-#include "driver/report_spool.h"
+#include "driver/report/page.h"
+#include "driver/report/spool.h"
 
 namespace kestravo {
 

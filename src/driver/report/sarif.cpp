@@ -1,8 +1,8 @@
-#include "driver/report_sarif.h"
+#include "driver/report/sarif.h"
 
 #include <string>
 
-#include "driver/report_escape.h"
+#include "driver/report/escape.h"
 
 #ifndef KESTRAVO_VERSION
 #define KESTRAVO_VERSION "0.0.0"

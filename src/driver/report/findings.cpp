@@ -1,10 +1,10 @@
-#include "driver/word_list_file.h"
-#include "driver/report_findings.h"
+#include "driver/report/findings.h"
 
 #include <algorithm>
 #include <set>
 
-#include "driver/report_escape.h"
+#include "driver/report/escape.h"
+#include "driver/report/starting_word_list.h"
 #include "general/report.h"
 #include "general/scanner.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/report_findings.h"
+#include "driver/report/findings.h"
 #include "general/word_list.h"
 #include "io/text_io.h"
 

@@ -4,6 +4,7 @@
 // web page offers to copy: every word left as written, with a rule that keeps it, to decide.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "general/word_list.h"
@@ -16,6 +17,10 @@ struct WordUse {
   long long statements = 0;
   long long files = 0;
 };
+
+/// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
+/// capitals and at most 32 bytes behind the "$"; empty when the line holds none.
+std::string controlWord(std::string_view source);
 
 /// The text of a starting word list: a head that says how to write rules, the rules of the
 /// list given (null: none), then for each word used, the most frequent first, a rule that keeps

@@ -1,10 +1,10 @@
-#include "driver/report_page.h"
+#include "driver/report/page.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 
-#include "driver/report_escape.h"
+#include "driver/report/escape.h"
 #include "general/report.h"
 
 #ifndef KESTRAVO_VERSION

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "driver/report_findings.h"
+#include "driver/report/findings.h"
 #include "io/text_io.h"
 
 namespace kestravo {

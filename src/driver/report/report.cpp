@@ -1,12 +1,12 @@
-#include "driver/report.h"
+#include "driver/report/report.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "driver/report_page.h"
-#include "driver/report_sarif.h"
-#include "driver/report_words.h"
+#include "driver/report/page.h"
+#include "driver/report/sarif.h"
+#include "driver/report/words.h"
 #include "io/output_file.h"
 
 namespace kestravo {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "driver/report_findings.h"
+#include "driver/report/findings.h"
 #include "io/text_io.h"
 
 namespace kestravo {

@@ -1,8 +1,9 @@
-#include "driver/starting_word_list.h"
+#include "driver/report/starting_word_list.h"
 
 #include <algorithm>
 
 #include "general/dispatch.h"
+#include "general/scanner.h"
 
 namespace kestravo {
 
@@ -55,6 +56,19 @@ std::string startingWordList(const general::WordList* given, std::vector<WordUse
   text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
   for (const WordUse& use : uses) text += keepText(use);
   return text;
+}
+
+std::string controlWord(std::string_view source) {
+  using general::inClass, general::kIdentByte, general::kLetterByte;
+  const size_t dollar = source.find_first_not_of(" \t");
+  if (dollar == std::string_view::npos || source[dollar] != '$') return {};
+  std::string word = "$";
+  constexpr size_t kLongestWord = general::kIdentCapacity;  // a first word keeps 32 bytes
+  for (size_t k = dollar + 1; k < source.size() && word.size() <= kLongestWord; ++k) {
+    if (!inClass(source[k], word.size() == 1 ? kLetterByte : kIdentByte)) break;
+    word += general::upperCased(source[k]);
+  }
+  return word.size() > 1 ? word : std::string();
 }
 
 }  // namespace kestravo

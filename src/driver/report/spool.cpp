@@ -1,4 +1,4 @@
-#include "driver/report_spool.h"
+#include "driver/report/spool.h"
 
 #include <algorithm>
 #include <cerrno>

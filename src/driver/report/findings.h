@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/report_spool.h"
+#include "driver/report/spool.h"
 #include "general/word_list.h"
 #include "io/findings.h"
 

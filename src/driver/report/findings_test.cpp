@@ -1,4 +1,4 @@
-#include "driver/report_findings.h"
+#include "driver/report/findings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/report_escape.h"
+#include "driver/report/escape.h"
 
 namespace kestravo {
 

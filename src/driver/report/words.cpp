@@ -1,9 +1,9 @@
-#include "driver/report_words.h"
+#include "driver/report/words.h"
 
 #include <string>
 #include <vector>
 
-#include "driver/starting_word_list.h"
+#include "driver/report/starting_word_list.h"
 
 namespace kestravo {
 
