@@ -53,7 +53,9 @@ if (totals) {
   // The console counts lines with a fault; each has one.
   check((await total("faults")) === +totals[3], "faults: the page and the console agree");
 }
-check((await total("left as written")) === 6, "left as written: 6");
+// A statement counts once: of the six left as written, the four with an operand behind their
+// word count as faults.
+check((await total("left as written")) === 2, "left as written (without a fault): 2");
 check((await total("doubtful translations")) === 4, "doubtful translations: 4");
 check(await page.$eval("td code", (c) => c.textContent) === "INCLUDE", "the most frequent word left as written comes first");
 

@@ -70,9 +70,11 @@ Totals countAll(const std::vector<ReportedFile>& files, const general::WordList*
       if (f.errNo != 0) {
         ++c.faults;
         ++t.faultsByNumber[f.errNo];
+        ++t.faultsByCause[{f.errNo, f.cause}];
       }
       if (f.leftAsWritten()) {
-        ++c.left;
+        if (f.errNo == 0) ++c.left;
+        ++t.leftAll;
         const std::string word(f.word);
         ++t.leftByWord[word].statements;
         if (wordsOfFile.insert(word).second) ++t.leftByWord[word].files;

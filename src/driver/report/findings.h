@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/report/spool.h"
@@ -35,13 +36,15 @@ struct WordCount {
   std::int64_t files = 0;
 };
 
+/// What a file holds, each statement counted once: a statement left as written with a fault
+/// counts as a fault.
 struct FileCounts {
   std::int64_t faults = 0;
-  std::int64_t left = 0;
+  std::int64_t left = 0;  ///< left as written, without a fault
   std::int64_t doubtful = 0;
   std::int64_t handled = 0;  ///< statements that a rule of the word list decided
   std::int64_t flagged = 0;  ///< statements with any finding
-  /// Findings of every kind that needs a hand; a statement may hold two.
+  /// The statements that need a hand.
   std::int64_t findings() const { return faults + left + doubtful; }
 };
 
@@ -49,19 +52,23 @@ struct Totals {
   std::int64_t lines = 0;
   std::int64_t statements = 0;
   std::int64_t faults = 0;
-  std::int64_t left = 0;
+  std::int64_t left = 0;     ///< left as written, without a fault
+  std::int64_t leftAll = 0;  ///< left as written, a fault or not
   std::int64_t doubtful = 0;
   std::int64_t handled = 0;
   /// For each rule of the word list (by its word, every rule, those that decided nothing
   /// too), the statements it decided.
   std::map<std::string, std::int64_t> handledByRule;
   std::map<int, std::int64_t> faultsByNumber;
+  std::map<std::pair<int, Cause>, std::int64_t> faultsByCause;  ///< by error number and cause
   std::map<std::string, WordCount> leftByWord;
   /// The words of control lines ("$INCLUDE (PORTS.INC)"), which are faults, for the word list.
   std::map<std::string, WordCount> controlWords;
   std::map<Doubt, std::int64_t> doubtsByKind;
   std::vector<FileCounts> files;
   std::int64_t findings() const { return faults + left + doubtful; }
+  /// The statements translated: neither left as written nor decided by the word list.
+  std::int64_t translated() const { return statements - leftAll - handled; }
 };
 
 /// The totals of every file's records, with every rule of the word list (null: none);

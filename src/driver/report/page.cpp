@@ -281,7 +281,7 @@ void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
             ": what the translation from NEC to CALM left for a person to do.</p>\n<div class=\"totals\">");
   writeTotal(out, "", static_cast<std::int64_t>(files.size()), files.size() == 1 ? "file" : "files");
   writeTotal(out, "", t.lines, "source lines");
-  writeTotal(out, "", t.statements - t.left, "statements translated");
+  writeTotal(out, "", t.translated(), "statements translated");
   writeTotal(out, "fault", t.faults, "faults");
   writeTotal(out, "left", t.left, "left as written");
   writeTotal(out, "doubt", t.doubtful, "doubtful translations");
@@ -291,13 +291,16 @@ void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
 }
 
 void writeFaultGroup(OutputBuffer& out, const Totals& t) {
-  if (t.faultsByNumber.empty()) return;
-  out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
-  for (const auto& [number, n] : t.faultsByNumber) {
+  if (t.faultsByCause.empty()) return;
+  out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th>cause</th>"
+            "<th class=\"n\">statements</th></tr></thead><tbody>\n");
+  for (const auto& [fault, n] : t.faultsByCause) {
     out.write("<tr><td>");
-    out.writeNumber(number);
+    out.writeNumber(fault.first);
     out.write("</td><td>");
-    out.write(general::errorText(number));
+    out.write(general::errorText(fault.first));
+    out.write("</td><td>");
+    writeHtmlText(out, causeText(fault.second, "the first word"));
     out.write("</td>");
     writeNumberCell(out, n);
     out.write("</tr>\n");
@@ -308,7 +311,8 @@ void writeFaultGroup(OutputBuffer& out, const Totals& t) {
 void writeLeftGroup(OutputBuffer& out, const Totals& t) {
   if (t.leftByWord.empty()) return;
   out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
-            "macros): the statements stand in the output as in the source.</p>\n"
+            "macros): the statements stand in the output as in the source. A statement with an operand behind its "
+            "word is a fault as well (error 46), and counts among the faults.</p>\n"
             "<table><thead><tr><th>first word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
   std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
   std::stable_sort(words.begin(), words.end(),

@@ -138,7 +138,7 @@ void writeProperties(OutputBuffer& out, const std::vector<ReportedFile>& files, 
   out.write(", \"sourceLines\": ");
   out.writeNumber(t.lines);
   out.write(", \"statementsTranslated\": ");
-  out.writeNumber(t.statements - t.left);
+  out.writeNumber(t.translated());
   out.write(", \"faults\": ");
   out.writeNumber(t.faults);
   out.write(", \"leftAsWritten\": ");
