@@ -203,8 +203,8 @@ struct Worker {
 /// Translates one file of the batch into its output, its console text going to con; the
 /// failure message, or empty.
 std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
-                         const ParallelSettings* parallel, bool quiet, std::int64_t& lines, std::int64_t& errors,
-                         ReportedFile& reported) {
+                         const ParallelSettings* parallel, bool quiet, bool heading, std::int64_t& lines,
+                         std::int64_t& errors, ReportedFile& reported) {
   general::TranslatorState& st = *worker.st;
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
@@ -221,6 +221,13 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   st.outFile = outBuffer;
   st.console = &con;
   st.inputName = file.input;
+  // Under /Q nothing names the file of a report but /L's line: its first report is headed by it.
+  const std::string headingText = heading ? file.input + ":" : std::string();
+  st.reportHeading = headingText;
+  struct ForgetHeading {
+    general::TranslatorState& st;
+    ~ForgetHeading() { st.reportHeading = {}; }
+  } forgetHeading{st};
   st.lineCount = 0;
   st.errCount = 0;
   st.statementCount = 0;
@@ -421,7 +428,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
       failure = folderFailures[i];
       if (failure.empty())
         failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
-                               cl.quiet, lines, errors, reporting ? reported[i] : unused);
+                               cl.quiet, cl.quiet && files.size() > 1, lines, errors, reporting ? reported[i] : unused);
     } catch (const std::bad_alloc&) {
       // The file's temporary is gone; the other files go on.
       try {

@@ -33,6 +33,14 @@ void writeMarker(OutputBuffer& out, std::string_view statement, int column) {
 
 namespace {
 
+/// Starts a report on the console: on a line of its own, behind the report heading if one is due.
+void startReport(TranslatorState& st) {
+  consoleNewLine(st);
+  if (st.reportHeading.empty()) return;
+  st.console->writeLine(st.reportHeading);
+  st.reportHeading = {};
+}
+
 /// Writes "INPUT:LINE:COLUMN: " of the line under way on the console.
 void writeLocation(TranslatorState& st, int column) {
   OutputBuffer& con = *st.console;
@@ -54,7 +62,7 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   st.errCause = cause;
   ++st.errCount;
   st.errNo = number;
-  consoleNewLine(st);
+  startReport(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {
     // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT; CAUSE, the column
@@ -79,7 +87,7 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
 }
 
 void reportWarning(TranslatorState& st, const ExpressionNote& note, std::string_view source) {
-  consoleNewLine(st);
+  startReport(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {
     writeLocation(st, note.column);

@@ -31,6 +31,9 @@ struct alignas(128) TranslatorState {
   bool consoleIsTerminal = false;   ///< flush stars and reports at once
   bool locatedReports = false;      ///< precede each report by a FILE:LINE:COLUMN line
   std::string_view inputName;       ///< the input as opened, for those lines
+  /// Written on a line of its own in front of the next report, then cleared: the file's name
+  /// in a many-files run under /Q, where nothing else names it.
+  std::string_view reportHeading;
 
   Text locLine;
   Text operand;
