@@ -3,6 +3,7 @@
 // knows which output lines each source line made.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,16 +108,17 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   std::string_view records = result.findings.text;
   Finding f;
   std::vector<WordUse> uses;
-  const auto use = [&uses](std::string word) {
-    for (WordUse& u : uses)
-      if (u.word == word) return void(++u.statements);
-    uses.push_back({std::move(word), 1, 1});
+  const auto use = [&uses](std::string word, std::string_view name) {
+    auto u = std::find_if(uses.begin(), uses.end(), [&word](const WordUse& w) { return w.word == word; });
+    if (u == uses.end()) u = uses.insert(uses.end(), {std::move(word), 0, 1, {}});
+    ++u->statements;
+    u->names.add(name);
   };
   while (readFinding(records, f)) {
-    if (f.leftAsWritten()) use(std::string(f.word));
+    if (f.leftAsWritten()) use(std::string(f.word), f.name);
     if (f.cause == Cause::kControlLine) {
       std::string word = controlWord(f.source);
-      if (!word.empty()) use(std::move(word));
+      if (!word.empty()) use(std::move(word), {});
     }
     if (f.leftAsWritten()) {
       result.left += std::to_string(f.line);

@@ -140,6 +140,66 @@ TEST(WordList, EveryFormOfRuleOnEveryKindOfStatement) {
   }
 }
 
+/// What the records of a pass say of each statement: "WORD by RULE name NAME fault N", the
+/// parts that apply, a line each.
+std::vector<std::string> decisionsOf(const PassOutput& out) {
+  std::vector<std::string> lines;
+  std::string_view bytes = out.findings;
+  Finding f;
+  while (readFinding(bytes, f)) {
+    std::string line = f.leftAsWritten() ? "left " + std::string(f.word) : "by " + std::string(f.ruleWord);
+    if (!f.name.empty()) line += " name " + std::string(f.name);
+    if (f.errNo != 0) line += " fault " + std::to_string(f.errNo) + "@" + std::to_string(f.sourceCol);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A directive written behind the name it defines (NAME BIT 20H.0) is decided by the
+// directive's rule, ahead of the name's own; a macro's definition by MACRO, its uses by the
+// macro's name; a name whose directive has no rule by its own rule. Without a rule, a
+// statement of NEC's directives that take a name in front is named by the directive. A word
+// behind a label, or followed by more than a blank, is no directive behind a name. Through
+// both cores.
+TEST(WordList, DirectivesBehindTheirNames) {
+  WordList list;
+  ASSERT_EQ(readWordList("BIT = .BIT expressions\nMACRO comment\nOUTNB keep\nFLAG2 keep\nFLAG3 comment\n", list), "");
+  const struct {
+    const char* source;
+    const char* output;
+    const char* decision;  ///< with the list
+    const char* unlisted;  ///< without it
+  } cases[] = {
+      {"FLAG1|BIT|20H.0", "FLAG1|.BIT|16'20.0", "by BIT name FLAG1", "left BIT name FLAG1 fault 46@7"},
+      {"TXD BIT PORT2.0 ; c", "TXD .BIT PORT2.0; c", "by BIT name TXD", "left BIT name TXD fault 46@5"},
+      {"bit1|bit|0ff0h.@l", "bit1|.BIT|16'FF0.@L", "by BIT name BIT1", "left BIT name BIT1 fault 46@6"},
+      {"FLAG2 BIT 1", "FLAG2 .BIT 1", "by BIT name FLAG2", "left BIT name FLAG2 fault 46@7"},
+      {"OUTNB|MACRO|PRT,VAL", ";OUTNB|MACRO|PRT,VAL", "by MACRO name OUTNB", "left MACRO name OUTNB fault 46@7"},
+      {"DELAY MACRO", ";DELAY MACRO", "by MACRO name DELAY", "left MACRO name DELAY fault 46@7"},
+      {"|OUTNB|PORT3,0FH", "|OUTNB|PORT3,0FH", "by OUTNB", "left OUTNB fault 46@8"},
+      {"OUTNB PORT3 ; a use", "OUTNB PORT3 ; a use", "by OUTNB", "left OUTNB fault 46@7"},
+      {"FLAG3 BITS 1", ";FLAG3 BITS 1", "by FLAG3", "left FLAG3 fault 46@7"},
+      {"L1: FLAG4 BIT 1", "L1: FLAG4 BIT 1", "left FLAG4 fault 46@11", "left FLAG4 fault 46@11"},
+      {"FLAG5 BIT,1", "FLAG5 BIT,1", "left FLAG5 fault 46@7", "left FLAG5 fault 46@7"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = tabs(c.source) + "\r\n";
+    PassOptions options;
+    options.report = true;
+    options.words = &list;
+    const PassOutput general = translateWithGeneralCore(input, options);
+    std::string expected = expectedLines(c.output);
+    if (general.errors > 0) expected = general.file;  // marked as before: the markers are not the point here
+    EXPECT_EQ(general.file, expected) << c.source;
+    EXPECT_EQ(decisionsOf(general), std::vector<std::string>{c.decision}) << c.source;
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
+    options.words = nullptr;
+    const PassOutput unlisted = translateWithGeneralCore(input, options);
+    EXPECT_EQ(decisionsOf(unlisted), std::vector<std::string>{c.unlisted}) << c.source;
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), unlisted), "") << c.source;
+  }
+}
+
 // Without a word list nothing changes: the same statements are left as written, with faults.
 TEST(WordList, WithoutAListNothingChanges) {
   PassOptions options;

@@ -180,7 +180,51 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
   st.pos = st.line.length();  // the rest stays as written, comment and all
 }
 
-void translateInstruction(TranslatorState& st) {
+bool definesNameInFront(std::string_view word) {
+  for (std::string_view directive : {"BIT", "MACRO", "BSEG"})
+    if (word == directive) return true;
+  return false;
+}
+
+namespace {
+
+/// For a statement whose first word stands first without a colon and has no row: a directive
+/// written behind the name it defines (NAME BIT 20H.0, NAME MACRO A,B), a whole word followed
+/// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
+/// when it is one of NEC's directives that take a name in front, the statement is left as
+/// written, named by the directive. Either way the name goes to definedName and ident holds the
+/// directive; true then. False, with nothing changed, for any other statement.
+bool decideByDirectiveBehindName(TranslatorState& st) {
+  const int at = st.pos;  // on the word behind the name
+  if (!inClass(charAt(st, at), kLetterByte)) return false;
+  const Ident name = st.ident;
+  const int nameStart = st.identStart;
+  const int nameEnd = st.identEnd;
+  readIdentifier(st);
+  const char behind = charAt(st, st.pos);
+  const bool whole = !st.ident.empty() && (inClass(behind, kBlankByte) || inClass(behind, kStatementEndByte));
+  const WordRule* rule = whole && st.words != nullptr ? st.words->find(st.ident.view()) : nullptr;
+  const bool nameHasRule = st.words != nullptr && st.words->find(name.view()) != nullptr;
+  if (rule != nullptr || (whole && !nameHasRule && definesNameInFront(st.ident.view()))) {
+    st.definedName = name;
+    if (rule != nullptr) {
+      applyWordRule(st, *rule, st.identEnd - st.identStart);
+    } else {
+      st.leftAsWritten = true;
+      st.pos = at;  // what stands behind the name is what is left over, as for any first word
+    }
+    return true;
+  }
+  st.ident = name;
+  st.identStart = nameStart;
+  st.identEnd = nameEnd;
+  st.pos = at;
+  return false;
+}
+
+}  // namespace
+
+void translateInstruction(TranslatorState& st, bool standsFirst) {
   st.wordColumn = sourceColumn(st, st.identStart);
   skipBlanks(st);
   const int sourceLength = st.ident.length();
@@ -188,6 +232,8 @@ void translateInstruction(TranslatorState& st) {
   const Action action = key != 0 ? kRowsByKey.find(key) : nullptr;
   if (action != nullptr) {
     action(st, sourceLength);
+  } else if (standsFirst && decideByDirectiveBehindName(st)) {
+    // decided by the directive behind the name, or named by it
   } else if (const WordRule* rule = st.words != nullptr ? st.words->find(st.ident.view()) : nullptr) {
     applyWordRule(st, *rule, st.identEnd - st.identStart);
   } else {

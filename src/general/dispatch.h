@@ -4,8 +4,15 @@
 
 namespace kestravo::general {
 
-/// Translates the statement whose mnemonic, upper-cased, is in ident (pos just behind it).
-void translateInstruction(TranslatorState& st);
+/// Translates the statement whose mnemonic, upper-cased, is in ident (pos just behind it);
+/// standsFirst: the word stands first in the statement, without a colon, so that it may be a
+/// name with its directive behind it (NAME BIT 20H.0).
+void translateInstruction(TranslatorState& st, bool standsFirst);
+
+/// True for NEC's directives that KESTRAVO leaves as written and that take the name they
+/// define in front of them (NAME BIT 20H.0, NAME MACRO A,B): their statements are named by the
+/// directive.
+bool definesNameInFront(std::string_view word);
 
 /// Does what a word list's rule decides for the statement whose first word (of wordLength
 /// bytes at identStart) it names; pos ends behind what the rule translated.

@@ -109,7 +109,8 @@ void translateStatement(TranslatorState& st) {
     return;
   }
   bool haveMnemonic = true;
-  if (charAt(st, st.pos) == ':') {
+  const bool standsFirst = charAt(st, st.pos) != ':';
+  if (!standsFirst) {
     ++st.pos;
     skipBlanks(st);
     readIdentifier(st);
@@ -137,7 +138,7 @@ void translateStatement(TranslatorState& st) {
       haveMnemonic = false;
     }
   }
-  if (haveMnemonic) translateInstruction(st);
+  if (haveMnemonic) translateInstruction(st, standsFirst);
   expectStatementEnd(st);
 }
 
@@ -196,6 +197,7 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   st.ruleApplied = nullptr;
   st.operandsTaken = 0;
   st.operandsReversed = false;
+  st.definedName.clear();
   st.valuesFrom = 0;
   st.pos = 1;
   size_t outStart = 0;

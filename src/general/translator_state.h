@@ -44,6 +44,9 @@ struct alignas(128) TranslatorState {
   Text scratch;  ///< work text for building a new operand field
   Ident size1, size2, size4, size8;
   Ident ident;
+  /// The name in front of a directive that a statement is named by (FLAG1 of FLAG1 BIT 20H.0,
+  /// where ident is BIT); empty: none.
+  Ident definedName;
 
   int errCol = 0;
   /// The fault's column in the source line: every byte from errCol on is the source's as read

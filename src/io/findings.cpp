@@ -21,6 +21,7 @@ struct RecordHead {
   std::uint16_t expressionSize;
   std::uint16_t errLineSize;
   std::uint16_t ruleWordSize;
+  std::uint16_t nameSize;
   std::uint32_t ruleLine;
   std::uint8_t doubt;
   std::uint8_t cause;
@@ -43,11 +44,12 @@ void writeFinding(OutputBuffer& out, const Finding& f) {
   head.expressionSize = static_cast<std::uint16_t>(f.expression.size());
   head.errLineSize = static_cast<std::uint16_t>(f.errLine.size());
   head.ruleWordSize = static_cast<std::uint16_t>(f.ruleWord.size());
+  head.nameSize = static_cast<std::uint16_t>(f.name.size());
   head.ruleLine = static_cast<std::uint32_t>(f.ruleLine);
   head.doubt = static_cast<std::uint8_t>(f.doubt);
   head.stray = f.stray;
   head.size = static_cast<std::uint32_t>(sizeof head + f.output.size() + f.source.size() + f.word.size() +
-                                         f.expression.size() + f.errLine.size() + f.ruleWord.size());
+                                         f.expression.size() + f.errLine.size() + f.ruleWord.size() + f.name.size());
   out.write(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
   out.write(f.output);
   out.write(f.source);
@@ -55,6 +57,7 @@ void writeFinding(OutputBuffer& out, const Finding& f) {
   out.write(f.expression);
   out.write(f.errLine);
   out.write(f.ruleWord);
+  out.write(f.name);
 }
 
 bool readFinding(std::string_view& bytes, Finding& f) {
@@ -82,6 +85,7 @@ bool readFinding(std::string_view& bytes, Finding& f) {
   f.expression = take(head.expressionSize);
   f.errLine = take(head.errLineSize);
   f.ruleWord = take(head.ruleWordSize);
+  f.name = take(head.nameSize);
   f.ruleLine = head.ruleLine;
   bytes.remove_prefix(head.size);
   return true;

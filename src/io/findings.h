@@ -72,6 +72,7 @@ struct Finding {
   std::string_view errLine;     ///< the statement as the console showed it under the fault
   std::string_view ruleWord;    ///< the word of the word list's rule that decided it; empty: none
   int ruleLine = 0;             ///< that rule's line in the word list
+  std::string_view name;        ///< the name in front of the directive the statement is named by
 
   bool leftAsWritten() const { return !word.empty(); }
   bool handledByRule() const { return !ruleWord.empty(); }
@@ -87,8 +88,8 @@ void writeFinding(OutputBuffer& out, const Finding& f);
 /// word left as written, or (without a fault) a doubtful expression. For a pass whose state
 /// has the fields of TranslatorState's report (findings, errCol, errNo, errLine,
 /// leftAsWritten, ident, lineCount, outFile) and whose note of the statement's expressions
-/// has doubt, column, stray and expression; outStart is where the statement's output began in
-/// outFile.
+/// has doubt, column, stray and expression, and definedName); outStart is where the
+/// statement's output began in outFile.
 template <typename State, typename Note>
 void recordFinding(State& st, const Note& note, std::string_view source, size_t outStart) {
   const bool doubtful = note.doubt != Doubt::kNone && st.errCol == 0;
@@ -109,6 +110,7 @@ void recordFinding(State& st, const Note& note, std::string_view source, size_t 
     f.expression = note.expression;
   }
   if (st.leftAsWritten) f.word = st.ident.view();
+  if (st.leftAsWritten || st.ruleApplied != nullptr) f.name = st.definedName.view();
   if (st.ruleApplied != nullptr) {
     f.ruleWord = st.ruleApplied->word;
     f.ruleLine = st.ruleApplied->line;

@@ -77,6 +77,7 @@ Totals countAll(const std::vector<ReportedFile>& files, const general::WordList*
         ++t.leftAll;
         const std::string word(f.word);
         ++t.leftByWord[word].statements;
+        t.leftByWord[word].names.add(f.name);
         if (wordsOfFile.insert(word).second) ++t.leftByWord[word].files;
       }
       if (f.cause == Cause::kControlLine) {

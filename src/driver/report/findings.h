@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/report/spool.h"
+#include "driver/report/starting_word_list.h"
 #include "general/word_list.h"
 #include "io/findings.h"
 
@@ -34,6 +35,7 @@ std::string leftMessage(const Finding& f);
 struct WordCount {
   std::int64_t statements = 0;
   std::int64_t files = 0;
+  DefinedNames names;  ///< for a directive that statements are named by (NAME BIT 20H.0)
 };
 
 /// What a file holds, each statement counted once: a statement left as written with a fault

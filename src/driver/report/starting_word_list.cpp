@@ -40,8 +40,10 @@ std::string keepText(const WordUse& use) {
   text.append(use.word.size() < 16 ? 16 - use.word.size() : 0, ' ');
   if (translated) text += " # a word KESTRAVO translates where it belongs: it can have no rule;";
   text += " # " + std::to_string(use.statements) + (use.statements == 1 ? " statement in " : " statements in ");
-  text += std::to_string(use.files) + (use.files == 1 ? " file\n" : " files\n");
-  return text;
+  text += std::to_string(use.files) + (use.files == 1 ? " file" : " files");
+  for (size_t k = 0; k < use.names.first.size(); ++k) text += (k == 0 ? ": " : ", ") + use.names.first[k];
+  if (use.names.more) text += ", ...";
+  return text + "\n";
 }
 
 }  // namespace
@@ -56,6 +58,15 @@ std::string startingWordList(const general::WordList* given, std::vector<WordUse
   text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
   for (const WordUse& use : uses) text += keepText(use);
   return text;
+}
+
+void DefinedNames::add(std::string_view name) {
+  constexpr size_t kShown = 3;
+  if (name.empty() || std::find(first.begin(), first.end(), name) != first.end()) return;
+  if (first.size() < kShown)
+    first.emplace_back(name);
+  else
+    more = true;
 }
 
 std::string controlWord(std::string_view source) {

@@ -11,11 +11,21 @@
 
 namespace kestravo {
 
+/// The names that statements named by a directive define in front of it (FLAG1 of
+/// FLAG1 BIT 20H.0): the first few, and whether there are more.
+struct DefinedNames {
+  std::vector<std::string> first;
+  bool more = false;
+  /// Counts a name (an empty one is none).
+  void add(std::string_view name);
+};
+
 /// A first word left as written (or a control word, "$" and all) and how often it stands.
 struct WordUse {
   std::string word;
   long long statements = 0;
   long long files = 0;
+  DefinedNames names;
 };
 
 /// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in

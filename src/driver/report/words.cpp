@@ -10,7 +10,7 @@ namespace kestravo {
 void writeWordList(OutputBuffer& out, const Totals& t, const general::WordList* words) {
   std::vector<WordUse> uses;
   for (const auto* byWord : {&t.leftByWord, &t.controlWords})
-    for (const auto& [word, n] : *byWord) uses.push_back({word, n.statements, n.files});
+    for (const auto& [word, n] : *byWord) uses.push_back({word, n.statements, n.files, n.names});
   out.write(startingWordList(words, std::move(uses)));
 }
 
