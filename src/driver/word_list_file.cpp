@@ -7,7 +7,7 @@ namespace kestravo {
 
 namespace {
 
-using general::inClass, general::isTranslatedWord, general::kIdentByte, general::kLetterByte,
+using general::inClass, general::kIdentByte, general::kLetterByte,
     general::upperCased;
 
 /// The longest word a rule may name: a first word keeps its first 32 bytes.
@@ -64,8 +64,8 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
   } else {
     return "expected \"keep\", \"comment\" or \"= WORD\" behind " + std::string(fields[0]);
   }
-  if (rule.word[0] != '$' && isTranslatedWord(rule.word))
-    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written";
+  if (rule.word[0] != '$' && !general::ruleMayDecide(rule.word))
+    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written, or PUBLIC";
   return {};
 }
 

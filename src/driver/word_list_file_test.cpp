@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <tuple>
 
 #include "testing/general_pass.h"
 #include "testing/random_source.h"
@@ -65,6 +66,7 @@ TEST(WordList, RefusesWhatIsNoRule) {
       {"TITLE = .TITLE expressions more", "1: expected nothing or \"expressions\" behind the word to write"},
       // Words that KESTRAVO translates.
       {"mov keep", "1: MOV is translated by KESTRAVO"},
+      {"END = .FINISH", "1: END is translated by KESTRAVO"},
       {"DB comment", "1: DB is translated by KESTRAVO"},
       {"EQU keep", "1: EQU is translated by KESTRAVO"},
       {"cseg = SECTION", "1: CSEG is translated by KESTRAVO"},
@@ -198,6 +200,34 @@ TEST(WordList, DirectivesBehindTheirNames) {
     EXPECT_EQ(decisionsOf(unlisted), std::vector<std::string>{c.unlisted}) << c.source;
     EXPECT_EQ(passDifference(translateWithFastCore(input, options), unlisted), "") << c.source;
   }
+}
+
+// PUBLIC, which KESTRAVO makes a comment, is decided by a rule of its own; without one its
+// statement is noted as made a comment (its names are not exported), in both cores.
+TEST(WordList, PublicDecidedOrNotedAsMadeAComment) {
+  WordList list;
+  ASSERT_EQ(readWordList("public = .EXPORT expressions\n", list), "");
+  const std::string input = tabs("|PUBLIC|START,low MAINLP|; exports\r\nL1: public x\r\n");
+  PassOptions options;
+  options.report = true;
+  options.words = &list;
+  const PassOutput decided = translateWithGeneralCore(input, options);
+  EXPECT_EQ(decided.file, expectedLines("|.EXPORT|START,( MAINLP) .AND. 16'FF; exports\nL1: .EXPORT X"));
+  EXPECT_EQ(decisionsOf(decided), (std::vector<std::string>{"by PUBLIC", "by PUBLIC"}));
+  EXPECT_EQ(passDifference(translateWithFastCore(input, options), decided), "");
+  options.words = nullptr;
+  const PassOutput noted = translateWithGeneralCore(input, options);
+  EXPECT_EQ(noted.file, expectedLines("|; PUBLIC|START,low MAINLP|; exports\nL1: ; PUBLIC x"));
+  std::string_view bytes = noted.findings;
+  Finding f;
+  for (const auto& [line, column, names] : {std::tuple{1, 2, "START,low MAINLP"}, std::tuple{2, 5, "x"}}) {
+    ASSERT_TRUE(readFinding(bytes, f));
+    EXPECT_EQ(f.line, line);
+    EXPECT_EQ(f.doubt, Doubt::kPublicCommentedOut);
+    EXPECT_EQ(f.doubtCol, column);
+    EXPECT_EQ(f.expression, names);
+  }
+  EXPECT_EQ(passDifference(translateWithFastCore(input, options), noted), "");
 }
 
 // Without a word list nothing changes: the same statements are left as written, with faults.

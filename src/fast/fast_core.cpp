@@ -179,6 +179,7 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
   p.w.size4 = sizeText(st.size4);
   p.w.size8 = sizeText(st.size8);
   p.w.reporting = st.findings != nullptr || st.warnings;
+  p.w.publicRule = st.words != nullptr && st.words->find("PUBLIC") != nullptr;
   p.note.state = &st;
   general::watchExpressions(p.w.reporting ? &p.note : nullptr);
   struct Unwatch {

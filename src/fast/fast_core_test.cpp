@@ -46,7 +46,6 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tDB\t1,2 , 0FFH ; data", true},
       {"\tORG\t100H", true},
       {"\tBASE\tHEX", true},
-      {"\tPUBLIC\tSTART,SCAN", true},
       {"C1\tEQU\tHIGH TABLE+LOW(X SHL 2)", true},
       {"CODE CSEG 100H", true},
       {"\tMOV\tA,#H'1f+'a'", true},
@@ -73,12 +72,15 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
   }
 }
 
-// With the porting report, a doubtful statement is the general core's to note; without it, the
-// fast core takes the statement.
+// With the porting report, a doubtful statement (PUBLIC made a comment, a statement that does
+// not read back as CALM among them) is the general core's to note; without it, the fast core
+// takes the statement.
 TEST(FastCore, HandsOnDoubtfulOperandsOnlyForTheReport) {
   for (const char* source : {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2", "\tBR\t$+2", "\tBR\t$",
                              "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG INBLOCK",
-                             "\tSEL\tMB", "\tSKT\tX+.1"}) {
+                             "\tSEL\tMB", "\tSKT\tX+.1", "\tPUBLIC\tSTART,SCAN", "\tSET1\t@H+FLAG",
+                             // What does not read back as CALM.
+                             "\tSKF\tCY", "\tIN\tA,PT3", "X EQU 12Q9"}) {
     for (bool report : {false, true}) {
       PassOptions options;
       options.report = report;

@@ -288,8 +288,13 @@ char* bank(Statement& s, char* o) {
 }
 
 /// END, PUBLIC: renamed; the rest up to the comment stays, over character constants (an open
-/// one is a fault).
+/// one is a fault). PUBLIC is doubtful (its names are not exported), and a rule of the word
+/// list's decides it in the general core.
 char* toEnd(Statement& s, char* o) {
+  if (s.row.nec == "PUBLIC") {
+    if (s.w.publicRule) return nullptr;  // the word list decides it
+    s.w.doubt = true;  // its names are not exported: noted where doubts are wanted
+  }
   const char* const b = s.L.b;
   int p = s.q;
   while (!(cls(b[p]) & (kEnd | kSemi))) {

@@ -18,6 +18,7 @@ struct Work {
   /// expression that is empty, holds a stray byte or a point of NEC's bit notation, or ends in
   /// an operator; or a form read otherwise than NEC reads it.
   bool doubt = false;
+  bool publicRule = false;  ///< the word list has a rule for PUBLIC: the general core decides it
   Operand first, second;
 };
 

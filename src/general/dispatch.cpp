@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "general/expression.h"
 #include "general/report.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
@@ -35,6 +36,17 @@ void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_vie
   takeOperand(st);
   st.operand.clear();
   replaceOperandField(st, start);
+}
+
+/// PUBLIC becomes a comment, the rest as written: CALM exports none of its names, which the
+/// report notes (a word list's rule decides what it becomes instead).
+void commentOutPublic(TranslatorState& st, int sourceLength) {
+  replaceMnemonic(st, sourceLength, "; PUBLIC");
+  const int from = st.pos;
+  skipToStatementEnd(st);
+  int to = st.pos;
+  while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
+  noteDoubt(kestravo::Doubt::kPublicCommentedOut, st.line.slice(from, to - from), st.wordColumn);
 }
 
 // The whole NEC vocabulary, in comparison order within each length; one row a line.
@@ -97,7 +109,7 @@ const MnemonicRow kMnemonics[] = {
     {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
     // Length 6
     {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
-    {"PUBLIC", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "; PUBLIC"); skipToStatementEnd(st); }},
+    {"PUBLIC", [](TranslatorState& st, int n) { commentOutPublic(st, n); }},
 };
 // clang-format on
 
@@ -180,6 +192,8 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
   st.pos = st.line.length();  // the rest stays as written, comment and all
 }
 
+bool ruleMayDecide(std::string_view word) { return !isTranslatedWord(word) || word == "PUBLIC"; }
+
 bool definesNameInFront(std::string_view word) {
   for (std::string_view directive : {"BIT", "MACRO", "BSEG"})
     if (word == directive) return true;
@@ -230,11 +244,14 @@ void translateInstruction(TranslatorState& st, bool standsFirst) {
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();
   const Action action = key != 0 ? kRowsByKey.find(key) : nullptr;
-  if (action != nullptr) {
+  // Of the words with a row, a rule may decide PUBLIC's statements.
+  const bool mayHaveRule = st.words != nullptr && (action == nullptr || key == wordKey("PUBLIC"));
+  const WordRule* rule = mayHaveRule ? st.words->find(st.ident.view()) : nullptr;
+  if (action != nullptr && rule == nullptr) {
     action(st, sourceLength);
-  } else if (standsFirst && decideByDirectiveBehindName(st)) {
+  } else if (action == nullptr && standsFirst && decideByDirectiveBehindName(st)) {
     // decided by the directive behind the name, or named by it
-  } else if (const WordRule* rule = st.words != nullptr ? st.words->find(st.ident.view()) : nullptr) {
+  } else if (rule != nullptr) {
     applyWordRule(st, *rule, st.identEnd - st.identStart);
   } else {
     st.leftAsWritten = true;

@@ -9,6 +9,10 @@ namespace kestravo::general {
 /// name with its directive behind it (NAME BIT 20H.0).
 void translateInstruction(TranslatorState& st, bool standsFirst);
 
+/// True for a word (in capitals) that a word list's rule may decide: one that KESTRAVO leaves
+/// as written, or PUBLIC, which it makes a comment (CALM exports none of its names).
+bool ruleMayDecide(std::string_view word);
+
 /// True for NEC's directives that KESTRAVO leaves as written and that take the name they
 /// define in front of them (NAME BIT 20H.0, NAME MACRO A,B): their statements are named by the
 /// directive.

@@ -113,6 +113,9 @@ std::string_view doubtText(Doubt doubt) {
       return "no bank number: SEL takes MB or RB and the bank's number (MB3, RB1)";
     case Doubt::kTrailingOperator:
       return "the expression ends in an operator: an operand is missing behind it";
+    case Doubt::kPublicCommentedOut:
+      return "PUBLIC is made a comment: CALM exports none of these names; a word list's rule (PUBLIC = WORD "
+             "expressions) writes the CALM directive that does";
     case Doubt::kHPlusWithoutBit:
       return "@H+ without a bit number: the translation drops the @H+ and keeps the rest as a bit's name";
     case Doubt::kUnknownMnemonic:

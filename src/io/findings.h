@@ -24,6 +24,7 @@ enum class Doubt : unsigned char {
   kNoBank,               ///< SEL without MBn or RBn
   kTrailingOperator,     ///< an expression that ends in an operator
   kHPlusWithoutBit,      ///< @H+ in a bit operand without a bit number: dropped
+  kPublicCommentedOut,   ///< PUBLIC made a comment: its names are not exported
   // What reading the CALM written back finds (the rest of its causes are the kinds above).
   kUnknownMnemonic,  ///< a mnemonic that CALM does not have
   kOperandCount,     ///< more or fewer operands than the CALM instruction takes

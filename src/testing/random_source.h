@@ -134,9 +134,12 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
   std::vector<std::string> operands;
   switch (random() % 11) {
     case 10:
-      // A first word left as written: with a rule of randomWordList or without; a control line.
-      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT"});
+      // A first word left as written: with a rule of randomWordList or without; a control line;
+      // a directive behind the name it defines.
+      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT", "BIT",
+                       "MACRO", "bit", "PUBLIC"});
       if (random() % 3) operands = {expression(0), comma(), expression(0)};
+      if (mnemonic[0] != '$' && random() % 3 == 0) name = pick({"FLAG1", "OUTNB", "X", "TITLE"});
       break;
     case 0:
     case 1:
@@ -261,10 +264,12 @@ inline std::string statementWithStrayBytes(std::mt19937& random) {
 }
 
 /// A word list for random sources: a rule of every form for words that they hold as first
-/// words left as written (operator words, names, a control word).
+/// words left as written (operator words, names, a control word), directives behind names, and
+/// PUBLIC.
 inline const char* randomWordList() {
   return "HIGH keep\nLOW comment\nPORT = .PORT\nX = .X expressions\nCY = .CY expressions\nMB keep\n"
-         "LOOP = .LOOP\n$A = .A expressions\n$PC comment\n";
+         "LOOP = .LOOP\n$A = .A expressions\n$PC comment\nBIT = .BIT expressions\nMACRO comment\n"
+         "PUBLIC = .PUBLIC expressions\n";
 }
 
 /// A random NEC source that crosses every place where a chunk boundary could go wrong:

@@ -91,6 +91,10 @@ Totals countAll(const std::vector<ReportedFile>& files, const general::WordList*
         ++c.doubtful;
         ++t.doubtsByKind[f.doubt];
       }
+      if (f.doubt == Doubt::kPublicCommentedOut) {
+        ++t.publicMadeComments.statements;
+        if (wordsOfFile.insert("PUBLIC").second) ++t.publicMadeComments.files;
+      }
       if (f.handledByRule()) {
         ++c.handled;
         ++t.handledByRule[std::string(f.ruleWord)];

@@ -66,6 +66,8 @@ struct Totals {
   std::map<std::string, WordCount> leftByWord;
   /// The words of control lines ("$INCLUDE (PORTS.INC)"), which are faults, for the word list.
   std::map<std::string, WordCount> controlWords;
+  /// The PUBLIC statements made a comment (without a rule of the word list).
+  WordCount publicMadeComments;
   std::map<Doubt, std::int64_t> doubtsByKind;
   std::vector<FileCounts> files;
   std::int64_t findings() const { return faults + left + doubtful; }

@@ -46,7 +46,7 @@ constexpr Rule kRules[] = {
      "operand that takes a value or an address holds no valid expression: an empty one, a byte that no expression "
      "holds, an operator at its end, NEC bit notation left in a value, a string without its closing quote, \"$\" read "
      "as the short-branch prefix, a relocation attribute taken for a segment's address, SEL without a bank number, "
-     "@H+ without a bit number. Or the CALM written, read back, is not well formed: a mnemonic that CALM does not "
+     "@H+ without a bit number, PUBLIC made a comment (its names are not exported). Or the CALM written, read back, is not well formed: a mnemonic that CALM does not "
      "have, an operand it does not take, a port that is not a PORTn name, a digit that its radix does not have, a "
      "quoted text of more than one character, a second bit number, a word where an operator belongs, parentheses "
      "that do not pair up.",

@@ -32,15 +32,27 @@ std::string ruleText(const WordRule& rule) {
   return {};
 }
 
+/// "N statements in M files".
+std::string countText(const WordUse& use) {
+  return std::to_string(use.statements) + (use.statements == 1 ? " statement in " : " statements in ") +
+         std::to_string(use.files) + (use.files == 1 ? " file" : " files");
+}
+
+/// PUBLIC, made a comment without a rule: a rule to write, commented out.
+std::string madeCommentText(const WordUse& use) {
+  return "# " + use.word + " = WORD expressions  # " + countText(use) +
+         ", made a comment: CALM exports none of their names; WORD: the CALM directive that does\n";
+}
+
 std::string keepText(const WordUse& use) {
+  if (use.madeComment) return madeCommentText(use);
   // A word that KESTRAVO translates elsewhere (CSEG behind a label) can have no rule.
   const bool translated = use.word[0] != '$' && general::isTranslatedWord(use.word);
   std::string text = translated ? "# " : "";
   text += use.word + " keep";
   text.append(use.word.size() < 16 ? 16 - use.word.size() : 0, ' ');
   if (translated) text += " # a word KESTRAVO translates where it belongs: it can have no rule;";
-  text += " # " + std::to_string(use.statements) + (use.statements == 1 ? " statement in " : " statements in ");
-  text += std::to_string(use.files) + (use.files == 1 ? " file" : " files");
+  text += " # " + countText(use);
   for (size_t k = 0; k < use.names.first.size(); ++k) text += (k == 0 ? ": " : ", ") + use.names.first[k];
   if (use.names.more) text += ", ...";
   return text + "\n";

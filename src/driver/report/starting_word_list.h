@@ -26,6 +26,7 @@ struct WordUse {
   long long statements = 0;
   long long files = 0;
   DefinedNames names;
+  bool madeComment = false;  ///< PUBLIC: translated into a comment, without a rule
 };
 
 /// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
