@@ -392,6 +392,8 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
   config.echoSource = cl.echoSource;
   config.locatedReports = cl.locatedReports;
   config.warnings = cl.warnings;
+  config.outputExtension = cl.outputExtension;  // a word list's file rule names translations so
+  config.keepSourceExtension = cl.keepSourceExtension;
   config.progressStars = false;
   config.consoleIsTerminal = false;
   config.words = words;

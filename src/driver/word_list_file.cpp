@@ -54,11 +54,12 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
     rule.action = general::WordRule::Action::kComment;
   } else if (fields.size() >= 2 && fields[1] == "=") {
     if (fields.size() < 3) return "expected the word to write behind \"=\"";
-    if (fields.size() > 4 || (fields.size() == 4 && fields[3] != "expressions"))
-      return "expected nothing or \"expressions\" behind the word to write";
+    if (fields.size() > 4 || (fields.size() == 4 && fields[3] != "expressions" && fields[3] != "file"))
+      return "expected nothing, \"expressions\" or \"file\" behind the word to write";
     rule.action = general::WordRule::Action::kReplace;
     rule.replacement = fields[2];
-    rule.expressions = fields.size() == 4;
+    rule.expressions = fields.size() == 4 && fields[3] == "expressions";
+    rule.file = fields.size() == 4 && fields[3] == "file";
   } else if (fields.size() >= 2 && (fields[1] == "keep" || fields[1] == "comment")) {
     return "expected nothing behind \"" + std::string(fields[1]) + "\"";
   } else {

@@ -62,8 +62,8 @@ TEST(WordList, RefusesWhatIsNoRule) {
       {"TITLE drop", "1: expected \"keep\", \"comment\" or \"= WORD\" behind TITLE"},
       {"TITLE keep it", "1: expected nothing behind \"keep\""},
       {"\n\nTITLE =", "3: expected the word to write behind \"=\""},
-      {"TITLE = .TITLE words", "1: expected nothing or \"expressions\" behind the word to write"},
-      {"TITLE = .TITLE expressions more", "1: expected nothing or \"expressions\" behind the word to write"},
+      {"TITLE = .TITLE words", "1: expected nothing, \"expressions\" or \"file\" behind the word to write"},
+      {"TITLE = .TITLE expressions more", "1: expected nothing, \"expressions\" or \"file\" behind the word to write"},
       // Words that KESTRAVO translates.
       {"mov keep", "1: MOV is translated by KESTRAVO"},
       {"END = .FINISH", "1: END is translated by KESTRAVO"},
@@ -228,6 +228,43 @@ TEST(WordList, PublicDecidedOrNotedAsMadeAComment) {
     EXPECT_EQ(f.expression, names);
   }
   EXPECT_EQ(passDifference(translateWithFastCore(input, options), noted), "");
+}
+
+// A rule for a file's name writes the operand as this run names the file's translation: its
+// parentheses and quotes taken off, its extension replaced by the outputs' (kept in front of it
+// with --keep-ext), the path and a comment kept; a blank between the word and the name.
+TEST(WordList, FileNamesAsTheirTranslationsAreNamed) {
+  WordList list;
+  ASSERT_EQ(readWordList("$INCLUDE = .INS file\ninclude = INCLUDE file\n", list), "");
+  const struct {
+    const char* source;
+    const char* output;        ///< one file (.OUT)
+    const char* calm;          ///< --ext .calm
+    const char* keptAndCalm;   ///< --ext .calm --keep-ext
+  } cases[] = {
+      {"$INCLUDE (PORTS.INC)", ".INS PORTS.OUT", ".INS PORTS.calm", ".INS PORTS.INC.calm"},
+      {"$include (inc/keys.inc) ; c", ".INS inc/keys.OUT ; c", ".INS inc/keys.calm ; c", ".INS inc/keys.inc.calm ; c"},
+      {"$INCLUDE(X.INC)", ".INS X.OUT", ".INS X.calm", ".INS X.INC.calm"},
+      {"$INCLUDE ( 'a.b.inc' )", ".INS a.b.OUT", ".INS a.b.calm", ".INS a.b.inc.calm"},
+      {"$INCLUDE (lib.d\\noext)", ".INS lib.d\\noext.OUT", ".INS lib.d\\noext.calm", ".INS lib.d\\noext.calm"},
+      {"$INCLUDE (.hidden)", ".INS .hidden.OUT", ".INS .hidden.calm", ".INS .hidden.calm"},
+      {"$INCLUDE", ".INS", ".INS", ".INS"},
+      {"|include|\"stddef75.inc\"", "|INCLUDE|stddef75.OUT", "|INCLUDE|stddef75.calm", "|INCLUDE|stddef75.inc.calm"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = tabs(c.source) + "\r\n";
+    for (int naming = 0; naming < 3; ++naming) {
+      PassOptions options;
+      options.words = &list;
+      options.report = true;
+      options.outputExtension = naming == 0 ? ".OUT" : ".calm";
+      options.keepSourceExtension = naming == 2;
+      const PassOutput general = translateWithGeneralCore(input, options);
+      EXPECT_EQ(general.file, expectedLines(naming == 0 ? c.output : naming == 1 ? c.calm : c.keptAndCalm)) << c.source;
+      EXPECT_EQ(general.errors, 0) << c.source;
+      EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
+    }
+  }
 }
 
 // Without a word list nothing changes: the same statements are left as written, with faults.

@@ -168,6 +168,43 @@ bool isTranslatedWord(std::string_view word) {
 
 int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
+namespace {
+
+/// The operand up to the comment as a file's name, put in place as this run names the file's
+/// translation: blanks, a pair of parentheses and of quotes around it taken off, its extension
+/// replaced by the outputs' (or kept in front of it); a blank between it and the word, which
+/// ends at wordEnd.
+void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
+  const int start = st.pos;
+  skipToStatementEnd(st);
+  const int end = st.pos;
+  int fieldEnd = end;
+  while (fieldEnd > start && inClass(charAt(st, fieldEnd - 1), kBlankByte)) --fieldEnd;
+  int from = start, to = fieldEnd;
+  for (const char* pair : {"()", "''", "\"\""}) {
+    if (to - from >= 2 && charAt(st, from) == pair[0] && charAt(st, to - 1) == pair[1]) ++from, --to;
+    while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
+    while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
+  }
+  if (from == to) return;
+  Text& name = st.scratch;
+  name.assign(st.line.slice(from, to - from));
+  if (!st.keepSourceExtension) {
+    // The last point of the last part of the path, unless it begins that part (.hidden).
+    for (int k = name.length(); k > 1 && name.at(k) != '/' && name.at(k) != '\\'; --k) {
+      if (name.at(k) != '.') continue;
+      if (name.at(k - 1) != '/' && name.at(k - 1) != '\\') name.truncate(k - 1);
+      break;
+    }
+  }
+  name.append(st.outputExtension);
+  if (start == wordEnd) name.insert(1, " ");
+  st.line.replace(start, fieldEnd - start, name.view());
+  st.pos = start + name.length() + (end - fieldEnd);
+}
+
+}  // namespace
+
 void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
   st.ruleApplied = &rule;
   st.wordColumn = sourceColumn(st, st.identStart);
@@ -179,6 +216,13 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
       break;
     case WordRule::Action::kReplace:
       replaceMnemonic(st, wordLength, rule.replacement);
+      if (rule.file) {
+        const int wordEnd = st.identStart + static_cast<int>(rule.replacement.size());
+        skipBlanks(st);
+        writeTranslatedFileName(st, wordEnd);
+        st.pos = st.line.length();
+        return;
+      }
       if (rule.expressions) {
         skipBlanks(st);
         if (atStatementEnd(st)) return;

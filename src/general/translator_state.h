@@ -66,6 +66,10 @@ struct alignas(128) TranslatorState {
   int operandsTaken = 0;
   bool operandsReversed = false;
   int wordColumn = 1;
+  /// How this run names a translated file (for a word list's rule that writes a file's name):
+  /// the extension of outputs, and whether the source's stays in front of it.
+  std::string_view outputExtension = ".OUT";
+  bool keepSourceExtension = false;
   /// The values that a word list's rule rewrote, in line (valuesFrom 0: none).
   int valuesFrom = 0;
   int valuesTo = 0;

@@ -13,6 +13,7 @@ struct WordRule {
   std::string word;         ///< in capitals; a control word keeps its "$" (e.g. "$INCLUDE")
   std::string replacement;  ///< for kReplace: the word written in its place, as given
   bool expressions = false;  ///< for kReplace: the operands rewritten as a list of expressions
+  bool file = false;  ///< for kReplace: the operand is a file's name, written as its translation is named
   int line = 0;              ///< the rule's line in its file, from 1
 };
 

@@ -33,6 +33,8 @@ struct PassOptions {
   bool report = false;    ///< record the findings of the porting report
   const general::WordList* words = nullptr;  ///< --words
   bool warnings = false;  ///< /W
+  std::string_view outputExtension = ".OUT";  ///< --ext
+  bool keepSourceExtension = false;           ///< --keep-ext
 };
 
 /// Puts a pass's whole output file into result: the five header lines, then the rest.
@@ -102,6 +104,8 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   st.inputName = "in.asm";
   st.words = options.words;
   st.warnings = options.warnings;
+  st.outputExtension = options.outputExtension;
+  st.keepSourceExtension = options.keepSourceExtension;
   if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   PassOutput result;

@@ -18,7 +18,9 @@ constexpr std::string_view kListHead =
     "#   WORD keep                the statement stays as written\n"
     "#   WORD comment             the statement becomes a comment line (\";\" in front of it)\n"
     "#   WORD = NEW               NEW in place of WORD, the operands as written\n"
-    "#   WORD = NEW expressions   NEW in place of WORD, the operands rewritten as expressions\n";
+    "#   WORD = NEW expressions   NEW in place of WORD, the operands rewritten as expressions\n"
+    "#   WORD = NEW file          NEW in place of WORD, the operand a file's name, named as its\n"
+    "#                            translation is ($INCLUDE = .INS file: (PORTS.INC) gives PORTS.OUT)\n";
 
 std::string ruleText(const WordRule& rule) {
   switch (rule.action) {
@@ -27,7 +29,7 @@ std::string ruleText(const WordRule& rule) {
     case WordRule::Action::kComment:
       return rule.word + " comment";
     case WordRule::Action::kReplace:
-      return rule.word + " = " + rule.replacement + (rule.expressions ? " expressions" : "");
+      return rule.word + " = " + rule.replacement + (rule.expressions ? " expressions" : rule.file ? " file" : "");
   }
   return {};
 }
