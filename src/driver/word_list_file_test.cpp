@@ -8,6 +8,7 @@
 #include <random>
 #include <tuple>
 
+#include "driver/report/starting_word_list.h"
 #include "testing/general_pass.h"
 #include "testing/random_source.h"
 #include "testing/statement_cases.h"
@@ -265,6 +266,39 @@ TEST(WordList, FileNamesAsTheirTranslationsAreNamed) {
       EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
     }
   }
+}
+
+// A typo is told from a directive: its fault's cause asks whether the word meant was meant, the
+// starting list gives it no rule (a comment line instead, so that the list as written still
+// fails on it), and a rule the engineer writes for it still decides it.
+TEST(WordList, TyposToldFromDirectives) {
+  const std::string input = tabs("|MVO|A,B\r\n|crl1|FLAG.1\r\n|ENDM\r\n|TITLE|'X'\r\n");
+  PassOptions options;
+  options.report = true;
+  options.located = true;
+  const PassOutput out = translateWithGeneralCore(input, options);
+  EXPECT_NE(out.console.find("in.asm:1:6: error 46: end of statement expected; MVO: did you mean MOV? MVO is not "
+                             "translated: the statement is left as written\r\n"),
+            std::string::npos)
+      << out.console;
+  EXPECT_NE(out.console.find("CRL1: did you mean CLR1?"), std::string::npos);
+  EXPECT_EQ(out.console.find("ENDM: did you mean"), std::string::npos);
+  std::vector<WordUse> uses = {{"MVO", 1, 1, {}}, {"CRL1", 2, 1, {}}, {"ENDM", 3, 1, {}}, {"TITLE", 4, 1, {}}};
+  const std::string list = startingWordList(nullptr, uses);
+  EXPECT_NE(list.find("\n# MVO: did you mean MOV?  # 1 statement in 1 file\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("\n# CRL1: did you mean CLR1?  # 2 statements in 1 file\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("\nENDM keep "), std::string::npos) << list;
+  EXPECT_NE(list.find("\nTITLE keep "), std::string::npos) << list;
+  WordList read;
+  ASSERT_EQ(readWordList(list, read), "");
+  EXPECT_EQ(read.find("MVO"), nullptr);
+  WordList decided;
+  ASSERT_EQ(readWordList("MVO keep\nCRL1 comment\n", decided), "");
+  options.words = &decided;
+  const PassOutput kept = translateWithGeneralCore(input, options);
+  EXPECT_EQ(decisionsOf(kept)[0], "by MVO");
+  EXPECT_EQ(decisionsOf(kept)[1], "by CRL1");
+  EXPECT_EQ(passDifference(translateWithFastCore(input, options), kept), "");
 }
 
 // Without a word list nothing changes: the same statements are left as written, with faults.

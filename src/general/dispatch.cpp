@@ -236,6 +236,64 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
   st.pos = st.line.length();  // the rest stays as written, comment and all
 }
 
+namespace {
+
+/// The edits between a and b, counting a substitution, an insertion, a deletion and the swap
+/// of two neighbours as one each; at most 2 (2: two or more). Words of up to 32 bytes.
+int editsBetween(std::string_view a, std::string_view b) {
+  if (a.size() > b.size() + 1 || b.size() > a.size() + 1) return 2;
+  if (a.size() == b.size()) {
+    size_t k = 0;
+    while (k < a.size() && a[k] == b[k]) ++k;
+    if (k == a.size()) return 0;
+    if (a.substr(k + 1) == b.substr(k + 1)) return 1;  // one byte in place of another
+    const bool swapped = k + 1 < a.size() && a[k] == b[k + 1] && a[k + 1] == b[k];
+    return swapped && a.substr(k + 2) == b.substr(k + 2) ? 1 : 2;
+  }
+  const std::string_view longer = a.size() > b.size() ? a : b;
+  const std::string_view shorter = a.size() > b.size() ? b : a;
+  size_t k = 0;
+  while (k < shorter.size() && longer[k] == shorter[k]) ++k;
+  return longer.substr(k + 1) == shorter.substr(k) ? 1 : 2;  // one byte more
+}
+
+/// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
+/// translates: no typos.
+constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG",
+                                                                 "DW",   "DD",   "DT",   "DQ",   "IF"};
+
+}  // namespace
+
+namespace {
+
+/// How word is one edit from known, as a rank: 0 two neighbours swapped (MVO for MOV), 1 a byte
+/// too many (MOVV), 2 a byte too few, 3 another byte in place of one; 4 not one edit.
+int oneEditRank(std::string_view word, std::string_view known) {
+  if (editsBetween(word, known) != 1) return 4;
+  if (word.size() != known.size()) return word.size() > known.size() ? 1 : 2;
+  size_t k = 0;
+  while (word[k] == known[k]) ++k;
+  const bool swapped = k + 1 < word.size() && word[k] == known[k + 1] && word[k + 1] == known[k];
+  return swapped ? 0 : 3;
+}
+
+}  // namespace
+
+std::string_view likelyMeant(std::string_view word) {
+  if (word.size() < 2 || isTranslatedWord(word)) return {};
+  for (std::string_view directive : kNecDirectivesNearTranslatedWords)
+    if (word == directive) return {};
+  std::string_view best;
+  int bestRank = 4;
+  const auto consider = [&](std::string_view known) {
+    const int rank = oneEditRank(word, known);
+    if (rank < bestRank) bestRank = rank, best = known;
+  };
+  for (const MnemonicRow& row : kMnemonics) consider(row.nec);
+  for (std::string_view definition : {"EQU", "SET", "CSEG", "DSEG"}) consider(definition);
+  return best;
+}
+
 bool ruleMayDecide(std::string_view word) { return !isTranslatedWord(word) || word == "PUBLIC"; }
 
 bool definesNameInFront(std::string_view word) {

@@ -9,6 +9,12 @@ namespace kestravo::general {
 /// name with its directive behind it (NAME BIT 20H.0).
 void translateInstruction(TranslatorState& st, bool standsFirst);
 
+/// The word that KESTRAVO translates which word (in capitals, a first word it leaves as
+/// written) is one edit from, as a typo is: a swap of neighbours (MVO for MOV), a byte too
+/// many (MOVV) or too few, or another byte in place of one; empty for none, and for NEC's own
+/// directives near such words (ENDM beside END, DW beside DB).
+std::string_view likelyMeant(std::string_view word);
+
 /// True for a word (in capitals) that a word list's rule may decide: one that KESTRAVO leaves
 /// as written, or PUBLIC, which it makes a comment (CALM exports none of its names).
 bool ruleMayDecide(std::string_view word);

@@ -19,6 +19,24 @@ TEST(Dispatch, EveryMnemonicIsFoundWithOneComparison) {
   EXPECT_EQ(fast::rowsFoundAtOnce(), fast::rowCount());
 }
 
+// A first word one edit from a word that KESTRAVO translates is told as a typo, with the word
+// meant: two neighbours swapped first, then a byte too many, too few, another in place; NEC's
+// own directives beside such words, words that are translated and words two edits away are no
+// typos.
+TEST(Dispatch, TyposToldFromDirectives) {
+  const struct {
+    const char* word;
+    const char* meant;
+  } cases[] = {
+      {"MVO", "MOV"},  {"CRL1", "CLR1"}, {"ADSS", "ADDS"}, {"MOVV", "MOV"},  {"RETT", "RET"},   {"SKTCRL", "SKTCLR"},
+      {"PUBLC", "PUBLIC"}, {"EUQ", "EQU"}, {"CSGE", "CSEG"}, {"MOVE", "MOV"}, {"XHC", "XCH"},  {"CALLL", "CALL"},
+      {"ENDM", ""},    {"ENDS", ""},     {"DW", ""},       {"REPT", ""},     {"BSEG", ""},     {"IF", ""},
+      {"MOV", ""},     {"EQU", ""},      {"TITLE", ""},    {"EXTRN", ""},    {"NAME", ""},     {"MACRO", ""},
+      {"BIT", ""},     {"CPU", ""},      {"MVOE", ""},     {"X", ""},        {"MOVXY", ""},    {"INCLUDE", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(general::likelyMeant(c.word), c.meant) << c.word;
+}
+
 TEST(Dispatch, EveryRowOfTheTable) {
   expectStatementCases({
       {"BR !LOOP", "JUMP 14^LOOP"},

@@ -1,5 +1,7 @@
 #include "general/report.h"
 
+#include "general/dispatch.h"
+
 namespace kestravo::general {
 
 std::string_view errorText(int number) {
@@ -74,7 +76,7 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
     con.write(errorText(number));
     if (cause != kestravo::Cause::kNone) {
       con.write("; ");
-      writeCause(con, cause, st.ident.view());
+      writeCause(con, cause, st.ident.view(), likelyMeant(st.ident.view()));
     }
     con.write("\r\n");
   }

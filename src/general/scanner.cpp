@@ -1,5 +1,6 @@
 #include "general/scanner.h"
 
+#include "general/dispatch.h"
 #include "general/report.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
@@ -204,7 +205,7 @@ void expectStatementEnd(TranslatorState& st) {
   if (atStatementEnd(st)) return;
   // A first word without a row leaves its operands unread; an operand that a blank ended
   // leaves the rest of it.
-  const Cause cause = st.leftAsWritten ? Cause::kUntranslatedWord
+  const Cause cause = st.leftAsWritten ? (likelyMeant(st.ident.view()).empty() ? Cause::kUntranslatedWord : Cause::kLikelyTypo)
                       : st.pos > from  ? Cause::kBlankEndsOperand
                                        : Cause::kExtraText;
   reportError(st, 46, cause);

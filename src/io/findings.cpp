@@ -208,6 +208,8 @@ CauseText causeParts(Cause cause) {
   switch (cause) {
     case Cause::kUntranslatedWord:
       return {true, " is not translated: the statement is left as written, and its operands are not read"};
+    case Cause::kLikelyTypo:  // the word, then "did you mean" and the word meant
+      return {true, " is not translated: the statement is left as written"};
     case Cause::kBlankEndsOperand:
       return {false, "a blank ends an operand, so what stands behind it is left over; write the operand without blanks"};
     case Cause::kNameStart:
@@ -231,18 +233,38 @@ CauseText causeParts(Cause cause) {
 
 }  // namespace
 
-std::string causeText(Cause cause, std::string_view word) {
+namespace {
+
+/// Appends the text of a cause to out (a std::string or an OutputBuffer).
+template <typename Out>
+void appendCause(Out& out, Cause cause, std::string_view word, std::string_view meant) {
+  const auto add = [&out](std::string_view text) {
+    if constexpr (std::is_same_v<Out, std::string>)
+      out.append(text);
+    else
+      out.write(text);
+  };
   const CauseText parts = causeParts(cause);
+  if (parts.word) add(word);
+  if (cause == Cause::kLikelyTypo) {
+    add(": did you mean ");
+    add(meant);
+    add("? ");
+    add(word);
+  }
+  add(parts.after);
+}
+
+}  // namespace
+
+std::string causeText(Cause cause, std::string_view word, std::string_view meant) {
   std::string text;
-  if (parts.word) text.append(word);
-  text.append(parts.after);
+  appendCause(text, cause, word, meant);
   return text;
 }
 
-void writeCause(OutputBuffer& out, Cause cause, std::string_view word) {
-  const CauseText parts = causeParts(cause);
-  if (parts.word) out.write(word);
-  out.write(parts.after);
+void writeCause(OutputBuffer& out, Cause cause, std::string_view word, std::string_view meant) {
+  appendCause(out, cause, word, meant);
 }
 
 }  // namespace kestravo

@@ -52,6 +52,7 @@ enum class Cause : unsigned char {
   kMissingSecondOperand,   ///< the line ends where the comma belongs
   kMissingComma,           ///< something else stands where the comma belongs
   kOpenConstant,           ///< a quote that the line ends in
+  kLikelyTypo,             ///< as kUntranslatedWord, for a word one edit from one that KESTRAVO translates
 };
 
 /// A statement that needs a person's hand, as the pass records it for the porting report: a
@@ -136,10 +137,11 @@ std::string doubtMessage(const Finding& f);
 void writeDoubtMessage(OutputBuffer& out, Doubt doubt, char stray, std::string_view expression);
 
 /// The text of a fault's cause; word is the first word left as written, for
-/// Cause::kUntranslatedWord. Empty for Cause::kNone.
-std::string causeText(Cause cause, std::string_view word);
+/// Cause::kUntranslatedWord and Cause::kLikelyTypo, and meant the word it is one edit from, for
+/// the latter. Empty for Cause::kNone.
+std::string causeText(Cause cause, std::string_view word, std::string_view meant = {});
 
 /// Writes causeText without building a text.
-void writeCause(OutputBuffer& out, Cause cause, std::string_view word);
+void writeCause(OutputBuffer& out, Cause cause, std::string_view word, std::string_view meant = {});
 
 }  // namespace kestravo

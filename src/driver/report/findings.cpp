@@ -5,6 +5,7 @@
 
 #include "driver/report/escape.h"
 #include "driver/report/starting_word_list.h"
+#include "general/dispatch.h"
 #include "general/report.h"
 #include "general/scanner.h"
 
@@ -42,12 +43,27 @@ int codePointColumn(std::string_view text, int byteColumn) {
 
 std::string faultMessage(const Finding& f) {
   std::string text(general::errorText(f.errNo));
-  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word));
+  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word, general::likelyMeant(f.word)));
   return text;
 }
 
 std::string leftMessage(const Finding& f) {
-  return std::string(f.word) + " is not translated; the statement is left as written";
+  std::string text = std::string(f.word) + " is not translated; the statement is left as written";
+  if (const std::string_view meant = general::likelyMeant(f.word); !meant.empty())
+    text.append("; did you mean ").append(meant).append("?");
+  return text;
+}
+
+std::string causeTitle(Cause cause) {
+  switch (cause) {
+    case Cause::kUntranslatedWord:
+      return "the first word is not translated: the statement is left as written, and its operands are not read";
+    case Cause::kLikelyTypo:
+      return "a typo? The first word is one edit from a word that KESTRAVO translates; it is not translated: the "
+             "statement is left as written";
+    default:
+      return causeText(cause, {});
+  }
 }
 
 std::string handledMessage(const Finding& f) {

@@ -30,6 +30,8 @@ int codePointColumn(std::string_view text, int byteColumn);
 std::string faultMessage(const Finding& f);
 /// The report's text for a statement left as written without a fault.
 std::string leftMessage(const Finding& f);
+/// A cause's text for a row of the faults by cause, its word named in general terms.
+std::string causeTitle(Cause cause);
 
 /// What the report counts.
 struct WordCount {

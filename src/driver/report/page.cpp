@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/report/escape.h"
+#include "general/dispatch.h"
 #include "general/report.h"
 
 #ifndef KESTRAVO_VERSION
@@ -300,7 +301,7 @@ void writeFaultGroup(OutputBuffer& out, const Totals& t) {
     out.write("</td><td>");
     out.write(general::errorText(fault.first));
     out.write("</td><td>");
-    writeHtmlText(out, causeText(fault.second, "the first word"));
+    writeHtmlText(out, causeTitle(fault.second));
     out.write("</td>");
     writeNumberCell(out, n);
     out.write("</tr>\n");
@@ -313,14 +314,25 @@ void writeLeftGroup(OutputBuffer& out, const Totals& t) {
   out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
             "macros): the statements stand in the output as in the source. A statement with an operand behind its "
             "word is a fault as well (error 46), and counts among the faults.</p>\n"
-            "<table><thead><tr><th>first word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
+            "<table><thead><tr><th>word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
   std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
   std::stable_sort(words.begin(), words.end(),
                    [](const auto& a, const auto& b) { return a.second.statements > b.second.statements; });
   for (const auto& [word, n] : words) {
     out.write("<tr><td><code>");
     writeHtmlText(out, word);
-    out.write("</code></td>");
+    out.write("</code>");
+    if (const std::string_view meant = general::likelyMeant(word); !meant.empty()) {
+      out.write(" <span class=\"muted\">did you mean <code>");
+      writeHtmlText(out, meant);
+      out.write("</code>?</span>");
+    }
+    for (size_t k = 0; k < n.names.first.size(); ++k) {
+      out.write(k == 0 ? " <span class=\"muted\">" : ", ");
+      writeHtmlText(out, n.names.first[k]);
+    }
+    if (!n.names.first.empty()) out.write(n.names.more ? ", ...</span>" : "</span>");
+    out.write("</td>");
     writeNumberCell(out, n.statements);
     writeNumberCell(out, n.files);
     out.write("</tr>\n");

@@ -36,7 +36,9 @@ constexpr Rule kRules[] = {
      "Write both operands, parted by a comma (MOV A,@HL)."},
     {"46", "EndOfStatementExpected", "error", "end of statement expected",
      "Something other than a comment follows the statement. The message names the cause: a first word that is not "
-     "translated, with an operand behind it; a blank inside an operand, where the operand ends; a name that begins "
+     "translated, with an operand behind it (one a single edit from a word that KESTRAVO translates is a typo, it "
+     "seems, and the message asks whether that word was meant); a blank inside an operand, where the operand ends; "
+     "a name that begins "
      "with ?, _ or @; a $ control line; more operands than the statement takes.",
      "Mend the statement as its cause says: write an operand without blanks, rename a label to begin with a letter, "
      "put a directive that is not translated into its CALM form by hand (or remove it), and take a control line's "

@@ -48,6 +48,10 @@ std::string madeCommentText(const WordUse& use) {
 
 std::string keepText(const WordUse& use) {
   if (use.madeComment) return madeCommentText(use);
+  // A word one edit from one that KESTRAVO translates is a typo, it seems: no rule, so that the
+  // list as written still fails on it; a rule the engineer writes still decides it.
+  if (const std::string_view meant = general::likelyMeant(use.word); !meant.empty())
+    return "# " + use.word + ": did you mean " + std::string(meant) + "?  # " + countText(use) + "\n";
   // A word that KESTRAVO translates elsewhere (CSEG behind a label) can have no rule.
   const bool translated = use.word[0] != '$' && general::isTranslatedWord(use.word);
   std::string text = translated ? "# " : "";
