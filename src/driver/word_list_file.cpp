@@ -74,6 +74,7 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
 
 std::string readWordList(std::string_view text, general::WordList& list) {
   list = {};
+  list.setText(std::string(text));
   int lineNumber = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');

@@ -301,6 +301,25 @@ TEST(WordList, TyposToldFromDirectives) {
   EXPECT_EQ(passDifference(translateWithFastCore(input, options), kept), "");
 }
 
+// The starting list of a translation with a list begins with that list as it was (comments,
+// order, spacing, its line ends), then adds the words this translation left as written; it
+// reads back into the same rules and more.
+TEST(WordList, AStartingListBeginsWithTheListGiven) {
+  const std::string given = "# our port\r\nTITLE   = .TITLE   # title\r\n\r\n  cpu comment\r\nZED keep";
+  WordList list;
+  ASSERT_EQ(readWordList(given, list), "");
+  const std::string starting = startingWordList(&list, {{"EXTRN", 2, 1, {}}, {"BIT", 1, 1, {{"FLAG1"}, false}}});
+  EXPECT_EQ(starting.substr(0, given.size() + 1), given + "\n");
+  EXPECT_EQ(starting.substr(given.size() + 1),
+            "\n# The words left as written in this translation, the most frequent first.\n"
+            "EXTRN keep            # 2 statements in 1 file\n"
+            "BIT keep              # 1 statement in 1 file: FLAG1\n");
+  WordList again;
+  ASSERT_EQ(readWordList(starting, again), "");
+  EXPECT_EQ(again.rules().size(), list.rules().size() + 2);
+  EXPECT_EQ(again.find("ZED")->action, WordRule::Action::kKeep);
+}
+
 // Without a word list nothing changes: the same statements are left as written, with faults.
 TEST(WordList, WithoutAListNothingChanges) {
   PassOptions options;

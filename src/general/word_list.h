@@ -30,7 +30,12 @@ class WordList {
   /// Every rule, in the order added (the order of their lines).
   const std::vector<WordRule>& rules() const { return rules_; }
 
+  /// The list as it was given, comments and all: a starting list begins with it.
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+
  private:
+  std::string text_;
   std::vector<WordRule> rules_;
   std::vector<size_t> byWord_;  ///< indexes into rules_, in the order of their words
 };

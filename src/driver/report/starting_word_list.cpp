@@ -67,13 +67,19 @@ std::string keepText(const WordUse& use) {
 }  // namespace
 
 std::string startingWordList(const general::WordList* given, std::vector<WordUse> uses) {
-  std::string text(kListHead);
-  if (given != nullptr && !given->rules().empty()) {
+  // The list given, as it was (comments, order, spacing); else how to write one.
+  std::string text = given != nullptr && !given->text().empty() ? given->text() : std::string(kListHead);
+  if (text.back() != '\n') text += '\n';
+  if (given != nullptr && given->text().empty() && !given->rules().empty()) {
     text += "\n# The rules of the list this translation had.\n";
     for (const WordRule& rule : given->rules()) text += ruleText(rule) + "\n";
   }
   std::stable_sort(uses.begin(), uses.end(), [](const WordUse& a, const WordUse& b) { return a.statements > b.statements; });
-  text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
+  if (given != nullptr)
+    text += uses.empty() ? "\n# No word was left as written in this translation.\n"
+                         : "\n# The words left as written in this translation, the most frequent first.\n";
+  else
+    text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
   for (const WordUse& use : uses) text += keepText(use);
   return text;
 }
