@@ -89,7 +89,6 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
   // The options of this translator's own forms come out first; what remains are the names
   // and switches of the two-name form, or the inputs of -o.
   std::vector<std::string_view> rest;
-  bool extensionGiven = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string_view arg = args[k];
     std::string_view glued;
@@ -117,7 +116,6 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         return result;
       }
       result.outputExtension = withPoint(value);
-      extensionGiven = true;
     } else if (isOption(arg, "", "--source-ext", glued)) {
       if (!takeValue(args, k, glued, value) || withPoint(value).size() < 2) {
         result.usageError = "--source-ext needs an extension of sources, such as .s";
@@ -131,8 +129,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
       }
       if (value == "-") {
         // Two files, and standard output holds the console or the translation already.
-        result.usageError = "--report - is refused: the report is two files (NAME.html and NAME.sarif), "
-                            "and standard output holds the console or the translation; name them";
+        result.usageError = "--report - is refused: the report is three files (NAME.html, NAME.sarif and "
+                            "NAME.words), and standard output holds the console or the translation; name them";
         return result;
       }
       result.reportName = value;
@@ -146,13 +144,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
       result.noHeader = true;
     } else if (arg == "--keep-ext") {
       result.keepSourceExtension = true;
-      extensionGiven = true;
     } else {
       rest.push_back(arg);
     }
   }
-  if (!result.batch && (extensionGiven || !result.sourceExtensions.empty())) {
-    result.usageError = "--ext, --keep-ext and --source-ext go with -o DIR";
+  // In a one-file run --ext and --keep-ext name the translations that a word list's file rule
+  // writes ($INCLUDE = .INS file), as -o would name them.
+  if (!result.batch && !result.sourceExtensions.empty()) {
+    result.usageError = "--source-ext goes with -o DIR: it names the sources to take from folders";
     return result;
   }
   if (result.batch) {

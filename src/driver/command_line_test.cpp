@@ -73,9 +73,16 @@ TEST(CommandLine, HelpInEveryUsualSpelling) {
   EXPECT_FALSE(parseCommandLine({"x/?"}).help);
 }
 
-TEST(CommandLine, KeepExtensionGoesWithOutputFolders) {
+// --ext and --keep-ext name outputs with -o, and in a one-file run the translations that a
+// word list's file rule names; --source-ext goes with -o alone.
+TEST(CommandLine, OutputNamingSwitches) {
   EXPECT_TRUE(parseCommandLine({"-o", "out", "--keep-ext", "src"}).keepSourceExtension);
-  EXPECT_NE(parseCommandLine({"--keep-ext", "a", "b"}).usageError, "");
+  const CommandLine one = parseCommandLine({"--keep-ext", "a", "b", "--ext", "calm"});
+  EXPECT_EQ(one.usageError, "");
+  EXPECT_TRUE(one.keepSourceExtension);
+  EXPECT_EQ(one.outputExtension, ".calm");
+  EXPECT_EQ(one.outName, "b");
+  EXPECT_NE(parseCommandLine({"--source-ext", ".s", "a", "b"}).usageError, "");
 }
 
 TEST(CommandLine, LongNamesAreKeptWhole) {

@@ -53,11 +53,11 @@ constexpr std::string_view kHelp[] = {
     "  /W         warnings: each doubtful translation (written without a fault, but not",
     "             what the NEC meant) with a caret and its cause; the status stays as it is",
     "  -j N       translate with N threads (default: one for each core)",
-    "  --report NAME  also write a porting report, in every form: NAME.html to read and",
-    "             NAME.sarif for tools (two files: - for standard output is refused)",
+    "  --report NAME  also write a porting report, in every form: NAME.html to read,",
+    "             NAME.sarif for tools and NAME.words, a starting word list (- is refused)",
     "  --words FILE  what each first word left as written becomes (keep, comment, another",
     "             word): such statements are no faults; a rule a line, WORD keep,",
-    "             WORD comment, WORD = NEW, WORD = NEW expressions",
+    "             WORD comment, WORD = NEW, WORD = NEW expressions, WORD = NEW file",
     "  --no-header  no CALM header lines: the translation of an include file, to be",
     "             inserted where they stand already",
     "  --help, /? show this text (also -h)",
@@ -242,6 +242,8 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   st.consoleIsTerminal = console.isTerminal;
   st.locatedReports = cl.locatedReports;
   st.warnings = cl.warnings;
+  st.outputExtension = cl.outputExtension;  // how a word list's file rule names translations
+  st.keepSourceExtension = cl.keepSourceExtension;
   st.progressStars = !cl.quiet;
   st.headerLines = !cl.noHeader;
   int status = kExitOk;
