@@ -128,10 +128,11 @@ async function compareFile(name, bytes, what, { noSizes = false, pane = true, co
 // The example, with and without data sizes.
 const demo = readFileSync(join(sourceDir, "examples", "demo.inp"));
 await compareFile("demo.inp", demo, "example", { copies: true });
-// The example has no fault; its three bit definitions (KEYDOWN EQU FLAGS.0 and the like)
-// are doubtful translations, listed as such.
+// The example has no fault; its PUBLIC, made a comment, and its three bit definitions
+// (KEYDOWN EQU FLAGS.0 and the like) are doubtful translations, listed as such.
 const demoListed = await page.$$eval("#faults a", (links) => links.map((a) => a.textContent));
-check(demoListed.length === 3 && demoListed.every((t) => /^Line \d+, column \d+: doubtful: NEC bit notation/.test(t)),
+check(demoListed.length === 4 && /^Line 7, column 2: doubtful: PUBLIC is made a comment/.test(demoListed[0]) &&
+      demoListed.slice(1).every((t) => /^Line \d+, column \d+: doubtful: NEC bit notation/.test(t)),
       `the example: ${JSON.stringify(demoListed)}`);
 check(await page.$eval("#no-faults", (p) => p.hidden), "the example: no word of there being none");
 await compareFile("demo.inp", demo, "example under /N", { noSizes: true });
@@ -235,8 +236,9 @@ check((await page.textContent("#result")).includes(";\tcpu\t75104\r\n"), "the wo
 const decided = await page.$$eval("#faults a", (links) => links.map((a) => a.textContent));
 check(decided.length === 3 && decided.every((t) => !t.includes("CPU")), `decided words are no faults: ${JSON.stringify(decided)}`);
 const starting = await page.evaluate(() => startingList);
-check(starting.includes("\nCPU comment\n") && starting.includes("\nINCLUDE keep ") && starting.includes("\n$EJECT keep "),
-      `the starting word list: ${JSON.stringify(starting.slice(-200))}`);
+// It begins with the list given, as it was.
+check(starting.startsWith("cpu comment # a comment\n") && starting.includes("\nINCLUDE keep ") &&
+      starting.includes("\n$EJECT keep "), `the starting word list: ${JSON.stringify(starting.slice(-200))}`);
 check(!(await page.$eval("#copy-words", (b) => b.disabled)), "the starting word list can be copied");
 await page.fill("#words", "cpu drop\n");
 await page.waitForFunction(() => document.getElementById("notice").textContent.startsWith("The word list is no list"));
