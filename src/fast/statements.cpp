@@ -291,7 +291,7 @@ char* bank(Statement& s, char* o) {
 /// one is a fault). PUBLIC is doubtful (its names are not exported), and a rule of the word
 /// list's decides it in the general core.
 char* toEnd(Statement& s, char* o) {
-  if (s.row.nec == "PUBLIC") {
+  if (s.row.name.bytes[0] == ';') {  // PUBLIC, which becomes "; PUBLIC" (END becomes ".END")
     if (s.w.publicRule) return nullptr;  // the word list decides it
     s.w.doubt = true;  // its names are not exported: noted where doubts are wanted
   }
