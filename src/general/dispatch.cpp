@@ -238,23 +238,12 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
 
 namespace {
 
-/// The edits between a and b, counting a substitution, an insertion, a deletion and the swap
-/// of two neighbours as one each; at most 2 (2: two or more). Words of up to 32 bytes.
-int editsBetween(std::string_view a, std::string_view b) {
-  if (a.size() > b.size() + 1 || b.size() > a.size() + 1) return 2;
-  if (a.size() == b.size()) {
-    size_t k = 0;
-    while (k < a.size() && a[k] == b[k]) ++k;
-    if (k == a.size()) return 0;
-    if (a.substr(k + 1) == b.substr(k + 1)) return 1;  // one byte in place of another
-    const bool swapped = k + 1 < a.size() && a[k] == b[k + 1] && a[k + 1] == b[k];
-    return swapped && a.substr(k + 2) == b.substr(k + 2) ? 1 : 2;
-  }
-  const std::string_view longer = a.size() > b.size() ? a : b;
-  const std::string_view shorter = a.size() > b.size() ? b : a;
-  size_t k = 0;
-  while (k < shorter.size() && longer[k] == shorter[k]) ++k;
-  return longer.substr(k + 1) == shorter.substr(k) ? 1 : 2;  // one byte more
+/// True when a from i on and b from j on hold the same bytes.
+bool sameRest(std::string_view a, size_t i, std::string_view b, size_t j) {
+  if (a.size() - i != b.size() - j) return false;
+  for (; i < a.size(); ++i, ++j)
+    if (a[i] != b[j]) return false;
+  return true;
 }
 
 /// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
@@ -269,12 +258,15 @@ namespace {
 /// How word is one edit from known, as a rank: 0 two neighbours swapped (MVO for MOV), 1 a byte
 /// too many (MOVV), 2 a byte too few, 3 another byte in place of one; 4 not one edit.
 int oneEditRank(std::string_view word, std::string_view known) {
-  if (editsBetween(word, known) != 1) return 4;
-  if (word.size() != known.size()) return word.size() > known.size() ? 1 : 2;
+  const size_t n = word.size(), m = known.size();
+  if (n > m + 1 || m > n + 1) return 4;
   size_t k = 0;
-  while (word[k] == known[k]) ++k;
-  const bool swapped = k + 1 < word.size() && word[k] == known[k + 1] && word[k + 1] == known[k];
-  return swapped ? 0 : 3;
+  while (k < n && k < m && word[k] == known[k]) ++k;
+  if (n > m) return sameRest(word, k + 1, known, k) ? 1 : 4;
+  if (n < m) return sameRest(word, k, known, k + 1) ? 2 : 4;
+  if (k == n) return 4;  // the word itself
+  if (k + 1 < n && word[k] == known[k + 1] && word[k + 1] == known[k] && sameRest(word, k + 2, known, k + 2)) return 0;
+  return sameRest(word, k + 1, known, k + 1) ? 3 : 4;
 }
 
 }  // namespace

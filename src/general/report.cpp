@@ -76,7 +76,8 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
     con.write(errorText(number));
     if (cause != kestravo::Cause::kNone) {
       con.write("; ");
-      writeCause(con, cause, st.ident.view(), likelyMeant(st.ident.view()));
+      writeCause(con, cause, st.ident.view(),
+                 cause == kestravo::Cause::kLikelyTypo ? likelyMeant(st.ident.view()) : std::string_view());
     }
     con.write("\r\n");
   }

@@ -205,7 +205,11 @@ void expectStatementEnd(TranslatorState& st) {
   if (atStatementEnd(st)) return;
   // A first word without a row leaves its operands unread; an operand that a blank ended
   // leaves the rest of it.
-  const Cause cause = st.leftAsWritten ? (likelyMeant(st.ident.view()).empty() ? Cause::kUntranslatedWord : Cause::kLikelyTypo)
+  // Whether a word left as written is a typo is told only where the cause is shown: the report
+  // and /L.
+  const bool causeShown = st.findings != nullptr || st.locatedReports;
+  const Cause cause = st.leftAsWritten ? (causeShown && !likelyMeant(st.ident.view()).empty() ? Cause::kLikelyTypo
+                                                                                                : Cause::kUntranslatedWord)
                       : st.pos > from  ? Cause::kBlankEndsOperand
                                        : Cause::kExtraText;
   reportError(st, 46, cause);
