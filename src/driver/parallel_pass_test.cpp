@@ -82,6 +82,24 @@ TEST(ParallelPass, EveryBoundaryCase) {
   }
 }
 
+// Chunks of statements each shown on the console as a fault, long ones, more than a chunk's
+// console holds: nothing is lost or reordered.
+TEST(ParallelPass, ChunksOfFaultsOnTheConsole) {
+  std::string input;
+  for (int k = 0; k < 20000; ++k) input += k % 10 == 9 ? "\tMOV\tA,#1\r\n" : "\tSCAN\tKEY" + std::to_string(k) + std::string(220, 'Q') + "\r\n";
+  for (const bool located : {false, true}) {
+    PassOptions options;
+    options.located = located;
+    ParallelSettings settings;
+    settings.parallelFrom = 0;
+    settings.workers = 2;
+    settings.chunkTarget = 200 * 1024;
+    settings.chunkCapacity = 256 * 1024;
+    settings.consoleCapacity = 0;
+    expectSameAsSerial(input, options, settings, located ? "located" : "plain");
+  }
+}
+
 /// Takes the first failAt bytes, then fails with the error number given.
 class FailingSink : public ByteSink {
  public:

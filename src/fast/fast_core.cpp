@@ -38,17 +38,14 @@ struct Pass {
   BlockMaps maps;
   BlockMaps lineMaps;  ///< the classes of a line in the statement buffer
   char* o = nullptr;  ///< where the next output byte goes (st.outFile's tail is set from it)
-  /// Below it a line may start without reserving room: the output, the console and the
-  /// report have room for one more line. At o when they may not.
-  char* roomEnd = nullptr;
 };
 
-/// Sets roomEnd by what the outputs have room for now.
+/// Sets w.roomEnd by what the outputs have room for now.
 void measureRoom(Pass& p) {
   const general::TranslatorState& st = p.st;
   const bool room = st.outFile->room() >= general::kLineOutputRoom && st.console->room() >= p.consoleRoom &&
                     (st.findings == nullptr || st.findings->room() >= kFindingRoom) && !st.echoSource;
-  p.roomEnd = room ? p.o + (st.outFile->room() - general::kLineOutputRoom) : p.o;
+  p.w.roomEnd = room ? p.o + (st.outFile->room() - general::kLineOutputRoom) : p.o;
 }
 
 /// Hands the line (counted, with room reserved) to the general core.
@@ -59,10 +56,11 @@ void handOn(Pass& p, const Line& line) {
   if (line.b != st.line.data()) std::memcpy(st.line.buffer(), line.b, static_cast<size_t>(line.n));
   general::translateReadLine(st, line.n, p.w.reporting ? &p.note : nullptr);
   p.o = st.outFile->tail();
-  p.roomEnd = p.o;
+  p.w.roomEnd = p.o;
 }
 
 /// Translates a line that is counted and has room reserved, or hands it on; true when it did.
+/// (A fault it shows on the console sets w.roomEnd, so that the room is reserved again.)
 template <bool Reporting>
 [[gnu::always_inline]] inline bool translate(Pass& p, const Line& line) {
   char* end = translateLine<Reporting>(line, skipBlanks(line, 0), p.o, p.w);
@@ -138,7 +136,7 @@ PassResult translateStretch(Pass& p) {
     if (end + 1 >= size || base[end] == kCtrlZ) break;
     const int next = end + 1 + (base[end] == '\r' && base[end + 1] == '\n');
     const bool cut = end - at > general::kStatementLimit;
-    if (cut || p.o >= p.roomEnd || st.progressCount == general::kStarEvery - 1) {
+    if (cut || p.o >= p.w.roomEnd || st.progressCount == general::kStarEvery - 1) {
       if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
       p.in.skip(static_cast<size_t>(next - at));
       // A statement over the limit keeps its first bytes, in the statement buffer.
@@ -180,12 +178,13 @@ general::PassResult translateLines(general::TranslatorState& st, LineReader& in)
   p.w.size8 = sizeText(st.size8);
   p.w.reporting = st.findings != nullptr || st.warnings;
   p.w.publicRule = st.words != nullptr && st.words->find("PUBLIC") != nullptr;
+  p.w.st = &st;
   p.note.state = &st;
   general::watchExpressions(p.w.reporting ? &p.note : nullptr);
   struct Unwatch {
     ~Unwatch() { general::watchExpressions(nullptr); }
   } unwatch;
-  p.o = p.roomEnd = st.outFile->tail();
+  p.o = p.w.roomEnd = st.outFile->tail();
   while (!in.atEnd()) {
     const PassResult result = p.w.reporting ? translateStretch<true>(p) : translateStretch<false>(p);
     if (result != PassResult::Done) return result;

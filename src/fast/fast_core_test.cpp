@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "driver/word_list_file.h"
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
 #include "testing/terminal_source.h"
@@ -53,7 +54,6 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"LOOP: 123", false},           // fault: no mnemonic
       {"\tNOP\tX", false},            // fault: more than a comment behind
       {"\tEND\t'", false},            // fault: an open constant
-      {"\tJMP\tX", false},            // a word without a row
       {"\tDB\t'AB',0", true},         // a string: lines of its own
       {"MSG:\tDB\t1,'It''s \"so\"',2 ; text", true},
       {"\tDB\t'AB' ,  'CD',  1", true},
@@ -69,6 +69,53 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       EXPECT_EQ(fast::linesHandedOn() - before, c.taken ? 0 : 1) << c.source;
       EXPECT_EQ(passDifference(fastOut, translateWithGeneralCore(input, options)), "") << c.source;
     }
+  }
+}
+
+// A word without a row (left as written, with its fault and its report on the console, or
+// decided by a rule of the word list, a directive behind its name and a control line among
+// them) is the fast core's own, byte for byte as the general core's, console and counts too;
+// where doubts are wanted (the report, /W), the general core's, which records it.
+TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
+  general::WordList list;
+  ASSERT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nBIT keep\nMACRO comment\n"
+                         "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n", list),
+            "");
+  const char* const sources[] = {
+      "|JMP|X",          "|ENDM",          "L1: JMP X ; c",    "|MVO|A,B",          "|crl1|flag.1",
+      "FLAG1|BIT|20H.0", "OUTNB MACRO P,V", "X BIT,1",         "$INCLUDE (P.INC)",  "  $EJECT",
+      "$",               "|TITLE|'KEYS'",  "|extrn|a, low b ; c", "|EXTRN",         "L: cpu 75104",
+      "|PUBLIC|X,Y",     "SCANKEY A,B",    "$inc x",           "|INCLUDE|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 1",
+  };
+  for (const char* source : sources) {
+    for (const bool withList : {false, true}) {
+      for (const int mode : {0, 1, 2}) {  // 0 plain, 1 /L, 2 the report
+        PassOptions options;
+        options.words = withList ? &list : nullptr;
+        options.located = mode == 1;
+        options.report = mode == 2;
+        const std::string input = tabs(source) + "\r\n";
+        const std::int64_t before = fast::linesHandedOn();
+        const PassOutput fastOut = translateWithFastCore(input, options);
+        EXPECT_EQ(fast::linesHandedOn() != before, mode == 2) << source << " list " << withList << " mode " << mode;
+        EXPECT_EQ(passDifference(fastOut, translateWithGeneralCore(input, options)), "")
+            << source << " list " << withList << " mode " << mode;
+      }
+    }
+  }
+}
+
+// Faults of words left as written, shown on the console line after line, more than its
+// buffer holds at once: nothing is lost or reordered, and no line is handed on.
+TEST(FastCore, ShowsManyFaultsOfWordsLeftAsWritten) {
+  std::string input;
+  for (int k = 0; k < 30000; ++k) input += k % 10 == 9 ? "\tMOV\tA,#1\r\n" : "\tSCAN\tKEY" + std::to_string(k) + std::string(220, 'Q') + "\r\n";
+  for (const bool located : {false, true}) {
+    PassOptions options;
+    options.located = located;
+    const std::int64_t before = fast::linesHandedOn();
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "");
+    EXPECT_EQ(fast::linesHandedOn(), before);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include "fast/rows.h"
 #include "general/expression.h"
+#include "general/dispatch.h"
 #include "general/pass.h"
+#include "general/report.h"
 
 namespace kestravo::fast {
 
@@ -292,7 +294,7 @@ char* bank(Statement& s, char* o) {
 /// list's decides it in the general core.
 char* toEnd(Statement& s, char* o) {
   if (s.row.name.bytes[0] == ';') {  // PUBLIC, which becomes "; PUBLIC" (END becomes ".END")
-    if (s.w.publicRule) return nullptr;  // the word list decides it
+    if (s.w.publicRule) return nullptr;  // the word list decides it: see publicByRule
     s.w.doubt = true;  // its names are not exported: noted where doubts are wanted
   }
   const char* const b = s.L.b;
@@ -472,6 +474,116 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
 /// The line as it stands, with its end.
 char* asItStands(const Line& L, char* o) { return put(put(copy(o, L.b, L.n), '\r'), '\n'); }
 
+// Words that have no row: decided by a rule of the word list, or left as written. Where the
+// porting report or /W wants doubts, these statements are the general core's, which records
+// them.
+
+/// The n bytes of a word at p, upper-cased, the first 32 kept (as a word is read), into `into`.
+std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCapacity]) {
+  const int kept = std::min(n, general::kIdentCapacity);
+  for (int k = 0; k < kept; ++k) into[k] = upperCased(p[k]);
+  return {into, static_cast<size_t>(kept)};
+}
+
+/// The statement as it stands, then under it the marker of error 46 at column (1-based), and
+/// the fault on the console; word is the word the cause names.
+char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_view word, char* o, Work& w) {
+  w.roomEnd = o;  // the console's room is measured again before the next line
+  o = asItStands(L, o);
+  for (int k = 0; k < column - 1; ++k) *o++ = L.b[k] == '\t' ? '\t' : ' ';
+  o = put(o, Calm("^ 46\r\n"));
+  general::TranslatorState& st = *w.st;
+  ++st.errCount;
+  general::writeErrorReport(st, {L.b, static_cast<size_t>(L.n)}, column, column, 46, cause, word);
+  return o;
+}
+
+/// A word left as written, at column with more than a comment behind it: its cause, a typo's
+/// only where /L shows it.
+Cause leftWordCause(std::string_view word, const Work& w) {
+  return w.st->locatedReports && !general::likelyMeant(word).empty() ? Cause::kLikelyTypo : Cause::kUntranslatedWord;
+}
+
+/// The values behind a rule's word, from p (no quote among them): each rewritten as an
+/// expression, the comma and the blanks behind it kept; then the rest of the line. nullptr
+/// where the walk gives up.
+char* ruleValues(const Line& L, int p, char* o, Work& w) {
+  const char* const b = L.b;
+  int rest;
+  for (;;) {
+    int itemEnd;
+    const Text x = operandAt<false>(L, p, w.first, false, itemEnd);
+    o = walk<false>(x, o, w);
+    if (o == nullptr) return nullptr;
+    if (b[itemEnd] != ',') {
+      rest = itemEnd;
+      break;
+    }
+    p = skipBlanks(L, itemEnd + 1);
+    o = copy(put(o, ','), b + itemEnd + 1, p - itemEnd - 1);
+  }
+  return put(put(copy(o, b + rest, L.n - rest), '\r'), '\n');
+}
+
+/// What a word list's rule makes of the statement whose word lies at ws..we; nullptr for the
+/// general core (a file's name, a quote among the values).
+char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, char* o, Work& w) {
+  using Action = general::WordRule::Action;
+  if (rule.action == Action::kKeep) return asItStands(L, o);
+  if (rule.action == Action::kComment) return asItStands(L, put(o, ';'));
+  if (rule.file) return nullptr;
+  const int q = skipBlanks(L, we);
+  if (rule.expressions && !(cls(L.b[q]) & (kEnd | kSemi)))
+    for (int k = q; k < L.n; ++k)
+      if (L.b[k] == '\'') return nullptr;
+  o = copy(o, L.b, ws);
+  std::memcpy(o, rule.replacement.data(), rule.replacement.size());
+  o += rule.replacement.size();
+  if (!rule.expressions || (cls(L.b[q]) & (kEnd | kSemi))) return put(put(copy(o, L.b + we, L.n - we), '\r'), '\n');
+  return ruleValues(L, q, copy(o, L.b + we, q - we), w);
+}
+
+/// A statement whose word (ws..we, q behind the blanks that follow it) has no row: decided by
+/// its rule, or by the rule of a directive written behind it when it stands first (NAME BIT
+/// 20H.0); else left as written, with error 46 when more than a comment follows the word.
+[[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
+  const char* const b = L.b;
+  const general::WordList* words = w.st->words;
+  char name[general::kIdentCapacity];
+  const std::string_view word = upperWord(b + ws, we - ws, name);
+  const general::WordRule* nameRule = words != nullptr ? words->find(word) : nullptr;
+  if (standsFirst && (cls(b[q]) & kLetter)) {
+    // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
+    const int e = identEnd(L, q + 1);
+    if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
+      char directiveBytes[general::kIdentCapacity];
+      const std::string_view directive = upperWord(b + q, e - q, directiveBytes);
+      if (const general::WordRule* rule = words != nullptr ? words->find(directive) : nullptr)
+        return applyRule(*rule, L, q, e, o, w);
+      if (nameRule == nullptr && general::definesNameInFront(directive))
+        return asItStandsWithFault(L, q + 1, leftWordCause(directive, w), directive, o, w);
+    }
+  }
+  if (nameRule != nullptr) return applyRule(*nameRule, L, ws, we, o, w);
+  if (cls(b[q]) & (kEnd | kSemi)) return asItStands(L, o);
+  return asItStandsWithFault(L, q + 1, leftWordCause(word, w), word, o, w);
+}
+
+/// A control line ("$" and its word at i): decided by the word's rule, else error 46 at the "$".
+[[gnu::noinline]] char* controlLine(const Line& L, int i, char* o, Work& w) {
+  const char* const b = L.b;
+  if (w.st->words != nullptr && (cls(b[i + 1]) & kLetter)) {
+    const int e = identEnd(L, i + 2);
+    char bytes[general::kIdentCapacity + 1];
+    bytes[0] = '$';
+    const int kept = std::min(e - i - 1, general::kIdentCapacity);
+    for (int k = 0; k < kept; ++k) bytes[1 + k] = upperCased(b[i + 1 + k]);
+    if (const general::WordRule* rule = w.st->words->find({bytes, static_cast<size_t>(1 + kept)}))
+      return applyRule(*rule, L, i, e, o, w);
+  }
+  return asItStandsWithFault(L, i + 1, Cause::kControlLine, {}, o, w);
+}
+
 }  // namespace
 
 template <bool Reporting>
@@ -482,7 +594,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   const unsigned char first = cls(b[i]);
   if (first & (kEnd | kSemi)) return asItStands(L, o);  // empty, blank or a comment
   w.statement = true;
-  if (!(first & kLetter)) return nullptr;  // a fault
+  if (!(first & kLetter)) return !Reporting && b[i] == '$' ? controlLine(L, i, o, w) : nullptr;  // a fault, or decided
   const int e = identEnd(L, i + 1);
   int mnemonicStart = i;
   int mnemonicEnd = e;
@@ -505,14 +617,24 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
       return definition<Reporting>(L, e, q, f, second, o, w);
   }
   // The mnemonic: one probe on its key.
-  if (mnemonicEnd - mnemonicStart > 6) return nullptr;
-  const Row* row = findRow(wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart));
-  if (row == nullptr) return nullptr;  // left as written
+  const Row* row = mnemonicEnd - mnemonicStart <= 6 ? findRow(wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart)) : nullptr;
+  if (row == nullptr) {
+    // Left as written, or decided by the word list.
+    if (Reporting) return nullptr;
+    return wordWithoutRow(L, mnemonicStart, mnemonicEnd, q, mnemonicStart == i, o, w);
+  }
+  char* const start = o;
   o = copy(o, b, mnemonicStart);
   // What replaces the mnemonic, then the blanks behind it, then the operand field up to `end`.
   Statement s{L, w, *row, mnemonicStart, mnemonicEnd, q, q, -1, &w.size4};
   o = writeForm<Reporting>(s, o);
-  if (o == nullptr || !statementEndsAt(L, s.end)) return nullptr;
+  if (o == nullptr) {
+    // PUBLIC, when the word list has a rule for it, is the rule's.
+    if (!Reporting && w.publicRule && row->form == Form::kToEnd && row->name.bytes[0] == ';')
+      return wordWithoutRow(L, mnemonicStart, mnemonicEnd, q, false, start, w);
+    return nullptr;
+  }
+  if (!statementEndsAt(L, s.end)) return nullptr;
   if (Reporting && w.doubt) return nullptr;
   o = blanksBehindMnemonic(s, o);  // when the form has not written them
   const int rest = s.rest < 0 ? s.end : s.rest;

@@ -6,6 +6,7 @@
 // porting report calls doubtful.
 
 #include "fast/fields.h"
+#include "general/translator_state.h"
 
 namespace kestravo::fast {
 
@@ -18,7 +19,14 @@ struct Work {
   /// expression that is empty, holds a stray byte or a point of NEC's bit notation, or ends in
   /// an operator; or a form read otherwise than NEC reads it.
   bool doubt = false;
-  bool publicRule = false;  ///< the word list has a rule for PUBLIC: the general core decides it
+  bool publicRule = false;  ///< the word list has a rule for PUBLIC, which then decides it
+  /// The pass's state: its word list, and the console and error count that a fault of a word
+  /// left as written is reported on.
+  general::TranslatorState* st = nullptr;
+  /// Below it a line may start without reserving room: the output, the console and the
+  /// report have room for one more line. At or below the output's end when they may not, as
+  /// after a fault shown on the console.
+  char* roomEnd = nullptr;
   Operand first, second;
 };
 

@@ -64,25 +64,29 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   st.errCause = cause;
   ++st.errCount;
   st.errNo = number;
+  writeErrorReport(st, st.errLine.view(), st.errCol, st.errSourceCol, number, cause, st.ident.view());
+}
+
+void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
+                      kestravo::Cause cause, std::string_view word) {
   startReport(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {
     // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT; CAUSE, the column
     // counted in bytes of the source line as read.
-    writeLocation(st, st.errSourceCol);
+    writeLocation(st, sourceColumn);
     con.write("error ");
     con.writeNumber(number);
     con.write(": ");
     con.write(errorText(number));
     if (cause != kestravo::Cause::kNone) {
       con.write("; ");
-      writeCause(con, cause, st.ident.view(),
-                 cause == kestravo::Cause::kLikelyTypo ? likelyMeant(st.ident.view()) : std::string_view());
+      writeCause(con, cause, word, cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word) : std::string_view());
     }
     con.write("\r\n");
   }
-  con.writeLine(st.errLine.view());
-  writeMarker(con, st.errLine.view(), st.errCol);
+  con.writeLine(statement);
+  writeMarker(con, statement, column);
   con.write("^ ");
   con.writeNumber(number);
   con.write("\r\n");

@@ -14,6 +14,11 @@ inline int sourceColumn(const TranslatorState& st, int p) {
   const int column = p + st.sourceLength - (st.line.length() - 1);
   return column < 1 ? 1 : column;
 }
+/// Shows a statement's fault on the console, as reportError does: statement (as it stood when
+/// the fault was found) with a caret under column, the error number, and with located reports
+/// the line in front naming the source column and the cause (word: the word it names).
+void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
+                      kestravo::Cause cause, std::string_view word);
 /// A short description of an error number.
 std::string_view errorText(int number);
 /// Shows the statement's doubt on the console as a warning: the statement as read, a caret
