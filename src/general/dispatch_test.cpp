@@ -159,6 +159,26 @@ TEST(Dispatch, FieldsFarToTheRight) {
   }
 }
 
+// Directive lines of real firmware, whose words the program does not translate: left as
+// written, with error 46 under what follows the word (nothing for a word alone or before a
+// comment), a directive behind the name it defines named by the directive.
+TEST(Dispatch, DirectiveLinesLeftAsWritten) {
+  expectStatementCases({
+      {"TITLE 'KEYS'", "TITLE 'KEYS'\n      ^ 46"},
+      {"EXTRN WAIT,SCAN", "EXTRN WAIT,SCAN\n      ^ 46"},
+      {"|extrn|a, low b ; c", "|extrn|a, low b ; c\n|     |^ 46"},
+      {"EXTRN ; names", "EXTRN ; names"},
+      {"FLAG BIT 20H.1", "FLAG BIT 20H.1\n     ^ 46"},
+      {"FLAG|BIT", "FLAG|BIT\n    |^ 46"},
+      {"OUTNB MACRO P,V", "OUTNB MACRO P,V\n      ^ 46"},
+      {"ENDM", "ENDM"},
+      {"L: cpu 75104", "L: cpu 75104\n       ^ 46"},
+      {"|DW|1,2", "|DW|1,2\n|  |^ 46"},
+      {"$INCLUDE (P.INC)", "$INCLUDE (P.INC)\n^ 46"},
+      {"$EJECT", "$EJECT\n^ 46"},
+  });
+}
+
 TEST(Dispatch, LeftoversDrawError46) {
   expectStatementCases({
       {"ADD A,#1", "ADD A,#1\n    ^ 46"},
