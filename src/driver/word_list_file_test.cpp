@@ -49,6 +49,35 @@ TEST(WordList, ReadsEveryFormOfRule) {
   EXPECT_EQ(list.find("cpu"), nullptr) << "words are looked up in capitals";
 }
 
+// Lists of every size up to thousands of rules: each word is found with its own rule, and
+// words that differ from one by a byte, a prefix or a longer form are not.
+TEST(WordList, FindsEachWordOfListsOfEverySize) {
+  for (const int size : {1, 8, 9, 17, 100, 3000}) {
+    WordList list;
+    for (int k = 0; k < size; ++k) {
+      WordRule rule;
+      rule.word = std::to_string(k).insert(0, 1, 'W');
+      rule.line = k + 1;
+      list.add(rule);
+    }
+    for (int k = 0; k < size; ++k) {
+      const std::string word = std::to_string(k).insert(0, 1, 'W');
+      const WordRule* rule = list.find(word);
+      ASSERT_NE(rule, nullptr) << word << " of " << size;
+      EXPECT_EQ(rule->line, k + 1) << word;
+      std::string other = word;
+      other[0] = 'X';
+      EXPECT_EQ(list.find(other), nullptr) << word;
+      other = word;
+      other += 'X';
+      EXPECT_EQ(list.find(other), nullptr) << word;
+    }
+    EXPECT_EQ(list.find("W"), nullptr);
+    EXPECT_EQ(list.find(""), nullptr);
+  }
+  EXPECT_EQ(WordList().find("TITLE"), nullptr);
+}
+
 // A line that is no rule stops the reading with its number and what was expected there.
 TEST(WordList, RefusesWhatIsNoRule) {
   const struct {

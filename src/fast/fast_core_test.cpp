@@ -196,6 +196,25 @@ TEST(FastCore, OperandsWithQuotes) {
   EXPECT_EQ(fast::linesHandedOn(), before);
 }
 
+// An operand that is a name alone is copied upper-cased; an operator word alone, or a name
+// with more behind it, is walked. Both cores agree, in every letter case.
+TEST(FastCore, ANameAloneAndTheOperatorWordsAlone) {
+  for (const char* operand : {"X", "x", "OR", "or", "Or", "LOW", "low", "SHL", "SHR", "MOD", "NOT", "AND", "XOR",
+                              "HIGH", "high", "ORE", "LOWS", "HIGHER", "XORX", "ANDY", "A?B", "X_1", "x1y2z3",
+                              "X'", "X$", "X.1", "X+1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ_?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+    for (const char* form : {"\tBR\t!%\r\n", "\tMOV\tA,#%\r\n", "X EQU %\r\n", "\tDB\t%,%\r\n"}) {
+      std::string input = form;
+      for (size_t at; (at = input.find('%')) != std::string::npos;) input.replace(at, 1, operand);
+      for (const bool sizes : {true, false}) {
+        PassOptions options;
+        options.withSizes = sizes;
+        EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+            << input;
+      }
+    }
+  }
+}
+
 // Every field of statements of every form starting at every place up to behind byte 64, where
 // a line's first class bits end and the stretch's maps take over: a run of blanks, TABs or
 // both, of every length up to 72, put in each gap between the fields, against the general

@@ -478,10 +478,11 @@ char* asItStands(const Line& L, char* o) { return put(put(copy(o, L.b, L.n), '\r
 // porting report or /W wants doubts, these statements are the general core's, which records
 // them.
 
-/// The n bytes of a word at p, upper-cased, the first 32 kept (as a word is read), into `into`.
-std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCapacity]) {
+/// The n bytes of a word at p (name bytes), upper-cased, the first 32 kept (as a word is read),
+/// into `into`, which takes up to 7 bytes more.
+std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCapacity + 8]) {
   const int kept = std::min(n, general::kIdentCapacity);
-  for (int k = 0; k < kept; ++k) into[k] = upperCased(p[k]);
+  copyName(into, p, kept);
   return {into, static_cast<size_t>(kept)};
 }
 
@@ -489,12 +490,13 @@ std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCap
 /// the fault on the console; word is the word the cause names.
 char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_view word, char* o, Work& w) {
   w.roomEnd = o;  // the console's room is measured again before the next line
+  char* const start = o;
   o = asItStands(L, o);
   for (int k = 0; k < column - 1; ++k) *o++ = L.b[k] == '\t' ? '\t' : ' ';
   o = put(o, Calm("^ 46\r\n"));
-  general::TranslatorState& st = *w.st;
-  ++st.errCount;
-  general::writeErrorReport(st, {L.b, static_cast<size_t>(L.n)}, column, column, 46, cause, word);
+  ++w.st->errCount;
+  // The console shows the statement and its marker as the output has them.
+  general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word);
   return o;
 }
 
@@ -533,9 +535,8 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
   if (rule.action == Action::kComment) return asItStands(L, put(o, ';'));
   if (rule.file) return nullptr;
   const int q = skipBlanks(L, we);
-  if (rule.expressions && !(cls(L.b[q]) & (kEnd | kSemi)))
-    for (int k = q; k < L.n; ++k)
-      if (L.b[k] == '\'') return nullptr;
+  if (rule.expressions && !(cls(L.b[q]) & (kEnd | kSemi)) && std::memchr(L.b + q, '\'', L.n - q) != nullptr)
+    return nullptr;
   o = copy(o, L.b, ws);
   std::memcpy(o, rule.replacement.data(), rule.replacement.size());
   o += rule.replacement.size();
@@ -549,14 +550,14 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
 [[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
   const char* const b = L.b;
   const general::WordList* words = w.st->words;
-  char name[general::kIdentCapacity];
+  char name[general::kIdentCapacity + 8];
   const std::string_view word = upperWord(b + ws, we - ws, name);
   const general::WordRule* nameRule = words != nullptr ? words->find(word) : nullptr;
   if (standsFirst && (cls(b[q]) & kLetter)) {
     // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
     const int e = identEnd(L, q + 1);
     if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
-      char directiveBytes[general::kIdentCapacity];
+      char directiveBytes[general::kIdentCapacity + 8];
       const std::string_view directive = upperWord(b + q, e - q, directiveBytes);
       if (const general::WordRule* rule = words != nullptr ? words->find(directive) : nullptr)
         return applyRule(*rule, L, q, e, o, w);

@@ -175,10 +175,27 @@ char* walkBytes(const char* t, int n, std::uint64_t names, char* o, Work& w, boo
 
 }  // namespace
 
+/// Whether the n bytes at t (name bytes, n from 1 to 4) are an operator word: OR; LOW, SHL,
+/// SHR, MOD, NOT, AND, XOR; HIGH.
+inline bool isOperatorWord(const char* t, int n) {
+  const std::uint64_t key = wordKeyAt(t, n);
+  if (n != 3) return key == keyOf("OR") || key == keyOf("HIGH");
+  return key == keyOf("LOW") || key == keyOf("SHL") || key == keyOf("SHR") || key == keyOf("MOD") ||
+         key == keyOf("NOT") || key == keyOf("AND") || key == keyOf("XOR");
+}
+
 template <bool Reporting>
 char* walk(const Text& x, char* o, Work& w, bool bitPart) {
-  if constexpr (!Reporting)
-    if (x.raw()) return walkBytes<false, true>(x.t, x.n, windowOf(x.maps, 1, x.place), o, w, bitPart);
+  if constexpr (!Reporting) {
+    if (x.raw()) {
+      const std::uint64_t names = windowOf(x.maps, 1, x.place);
+      // A name alone, the expression of most operands: as it stands, upper-cased.
+      if (x.n > 0 && x.n < 64 && (cls(x.t[0]) & kLetter) && (~names << (64 - x.n)) == 0 &&
+          !(x.n <= 4 && isOperatorWord(x.t, x.n)))
+        return copyName(o, x.t, x.n);
+      return walkBytes<false, true>(x.t, x.n, names, o, w, bitPart);
+    }
+  }
   return walkBytes<Reporting, false>(x.t, x.n, 0, o, w, bitPart);
 }
 

@@ -67,29 +67,47 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
   writeErrorReport(st, st.errLine.view(), st.errCol, st.errSourceCol, number, cause, st.ident.view());
 }
 
+namespace {
+
+/// With located reports, the line in front of a fault's statement: INPUT:LINE:COLUMN: error
+/// N: TEXT; CAUSE, the column counted in bytes of the source line as read (the form editors
+/// and CI annotate).
+void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestravo::Cause cause,
+                        std::string_view word) {
+  if (!st.locatedReports) return;
+  OutputBuffer& con = *st.console;
+  writeLocation(st, sourceColumn);
+  con.write("error ");
+  con.writeNumber(number);
+  con.write(": ");
+  con.write(errorText(number));
+  if (cause != kestravo::Cause::kNone) {
+    con.write("; ");
+    writeCause(con, cause, word, cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word) : std::string_view());
+  }
+  con.write("\r\n");
+}
+
+}  // namespace
+
 void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
                       kestravo::Cause cause, std::string_view word) {
   startReport(st);
+  writeFaultLocation(st, sourceColumn, number, cause, word);
   OutputBuffer& con = *st.console;
-  if (st.locatedReports) {
-    // The form editors and CI annotate: INPUT:LINE:COLUMN: error N: TEXT; CAUSE, the column
-    // counted in bytes of the source line as read.
-    writeLocation(st, sourceColumn);
-    con.write("error ");
-    con.writeNumber(number);
-    con.write(": ");
-    con.write(errorText(number));
-    if (cause != kestravo::Cause::kNone) {
-      con.write("; ");
-      writeCause(con, cause, word, cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word) : std::string_view());
-    }
-    con.write("\r\n");
-  }
   con.writeLine(statement);
   writeMarker(con, statement, column);
   con.write("^ ");
   con.writeNumber(number);
   con.write("\r\n");
+  if (st.consoleIsTerminal) st.console->flush();
+}
+
+void writeErrorReportLines(TranslatorState& st, std::string_view lines, int sourceColumn, int number,
+                           kestravo::Cause cause, std::string_view word) {
+  startReport(st);
+  writeFaultLocation(st, sourceColumn, number, cause, word);
+  st.console->write(lines);
   if (st.consoleIsTerminal) st.console->flush();
 }
 

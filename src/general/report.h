@@ -19,6 +19,10 @@ inline int sourceColumn(const TranslatorState& st, int p) {
 /// the line in front naming the source column and the cause (word: the word it names).
 void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
                       kestravo::Cause cause, std::string_view word);
+/// Shows a fault as writeErrorReport does, its statement and marker lines made already (as
+/// the output file has them): the line in front with located reports, then `lines`.
+void writeErrorReportLines(TranslatorState& st, std::string_view lines, int sourceColumn, int number,
+                           kestravo::Cause cause, std::string_view word);
 /// A short description of an error number.
 std::string_view errorText(int number);
 /// Shows the statement's doubt on the console as a warning: the statement as read, a caret

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,9 @@ class WordList {
  private:
   std::string text_;
   std::vector<WordRule> rules_;
-  std::vector<size_t> byWord_;  ///< indexes into rules_, in the order of their words
+  /// The rules by their word's hash, open addressing: for each slot 0 (empty) or a rule's
+  /// index + 1. At most half full, a power of two long.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace kestravo::general
