@@ -32,7 +32,6 @@ thread_local std::int64_t handedOn = 0;
 struct Pass {
   general::TranslatorState& st;
   LineReader& in;
-  size_t consoleRoom;
   Work w;
   general::ExpressionNote note;
   BlockMaps maps;
@@ -43,7 +42,7 @@ struct Pass {
 /// Sets w.roomEnd by what the outputs have room for now.
 void measureRoom(Pass& p) {
   const general::TranslatorState& st = p.st;
-  const bool room = st.outFile->room() >= general::kLineOutputRoom && st.console->room() >= p.consoleRoom &&
+  const bool room = st.outFile->room() >= general::kLineOutputRoom && st.console->room() >= p.w.consoleRoom &&
                     (st.findings == nullptr || st.findings->room() >= kFindingRoom) && !st.echoSource;
   p.w.roomEnd = room ? p.o + (st.outFile->room() - general::kLineOutputRoom) : p.o;
 }
@@ -81,7 +80,7 @@ template <bool Reporting>
 /// Reserves the room of a line in every output; Paused when an output without a sink has none.
 PassResult reserveRoom(Pass& p) {
   p.st.outFile->setTail(p.o);
-  if (!general::reserveLineRoom(p.st, p.consoleRoom)) return PassResult::Paused;
+  if (!general::reserveLineRoom(p.st, p.w.consoleRoom)) return PassResult::Paused;
   p.o = p.st.outFile->tail();
   return PassResult::Done;
 }
@@ -171,7 +170,8 @@ general::PassResult translateFile(general::TranslatorState& st, LineReader& in) 
 
 general::PassResult translateLines(general::TranslatorState& st, LineReader& in) {
   st.blankEndsOperand = true;
-  Pass p{st, in, general::kLineOutputRoom + st.inputName.size(), {}, {}, {}, {}};
+  Pass p{st, in, {}, {}, {}, {}};
+  p.w.consoleRoom = general::kLineOutputRoom + st.inputName.size();
   p.w.size1 = sizeText(st.size1);
   p.w.size2 = sizeText(st.size2);
   p.w.size4 = sizeText(st.size4);

@@ -489,7 +489,6 @@ std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCap
 /// The statement as it stands, then under it the marker of error 46 at column (1-based), and
 /// the fault on the console; word is the word the cause names.
 char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_view word, char* o, Work& w) {
-  w.roomEnd = o;  // the console's room is measured again before the next line
   char* const start = o;
   o = asItStands(L, o);
   for (int k = 0; k < column - 1; ++k) *o++ = L.b[k] == '\t' ? '\t' : ' ';
@@ -497,6 +496,7 @@ char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_vi
   ++w.st->errCount;
   // The console shows the statement and its marker as the output has them.
   general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word);
+  if (w.st->console->room() < w.consoleRoom) w.roomEnd = start;  // reserved again before the next line
   return o;
 }
 

@@ -25,8 +25,9 @@ struct Work {
   general::TranslatorState* st = nullptr;
   /// Below it a line may start without reserving room: the output, the console and the
   /// report have room for one more line. At or below the output's end when they may not, as
-  /// after a fault shown on the console.
+  /// when a fault shown on the console has left less than consoleRoom there.
   char* roomEnd = nullptr;
+  size_t consoleRoom = 0;  ///< the console's room that a line may need
   Operand first, second;
 };
 
