@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Instructions and simulated mispredicted branches a line of each translation core (the fast
-# core, which the program runs, and the general core alone) over the benchmark's four corpora, in memory,
+# core, which the program runs, and the general core alone) over the benchmark's five corpora, in memory,
 # one thread, counted with callgrind. The figures include the in-memory harness (about 80
 # instructions a line, the same for every core): compare the cores with each other, and the
 # program with sed through bench/run.sh.
@@ -13,7 +13,7 @@ cmake --build build -j2 --target kestravo_core_cost kestravo_make_corpus > /dev/
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '| corpus | core | instructions / line | mispredicts / line | lines handed on |\n|---|---|---|---|---|\n'
-for corpus in plain varied real mixed; do
+for corpus in plain varied real mixed hard; do
   build/kestravo_make_corpus "$lines" "$work/$corpus.inp" $([[ $corpus == plain ]] || echo $corpus)
   for core in fast general; do
     said=$(valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$work/cg" \

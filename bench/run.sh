@@ -16,15 +16,18 @@
 # Comparisons: the plain corpus (every statement kind in random order) with all threads and
 # with one; the varied corpus (the same statements in random letter case, with runs of
 # blanks and TABs, comments on a third of the lines and 1.5 % faulty statements); the
-# real-style corpus (short lines as people write them, 18.5 bytes a line); a tree of
+# real-style corpus (short lines as people write them, 18.5 bytes a line); the hard corpus
+# (statements made afresh from their pieces, a directive on one line in ten); a tree of
 # 400 files holding the plain corpus, translated in one call with -o, against one `sed ''`
 # over the same files; with a baseline, one thread (by wall time, and by processor time with
 # bench/cpu_ratio.sh) and a 200-line file against it; and the
 # peak resident memory for a 1 MB and a 100 MB input with 1 and with 8 threads. First, the
 # instructions and mispredicted branches per line, counted with callgrind (when valgrind is
-# installed), as tables to paste into a note: for the two corpora, and for sources of one
-# statement repeated, which show what each form of statement costs beside the bare reading
-# and writing of a line (its branches are all foreseen there, so only the instructions tell).
+# installed), as tables to paste into a note: for the corpora (the hard one also with its word
+# list, bench/hard.words), and for sources of one statement repeated, which show what each
+# form of statement costs beside the bare reading and writing of a line (its branches are all
+# foreseen there, so only the instructions tell), directive lines left as written and decided
+# by the word list among them.
 # Needs bash 5 and GNU time (installed from Debian's packages if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,11 +57,13 @@ cd "$work"
 "$OLDPWD/build/kestravo_make_corpus" "$lines" plain.inp
 "$OLDPWD/build/kestravo_make_corpus" "$lines" varied.inp varied
 "$OLDPWD/build/kestravo_make_corpus" "$lines" real.inp real
+"$OLDPWD/build/kestravo_make_corpus" "$lines" hard.inp hard
+words="$OLDPWD/bench/hard.words"
 # 400 files in 8 folders, the plain corpus cut at line ends.
 makeTree tree plain.inp 400
 head -n 200 plain.inp > small.inp
 echo "corpora: $lines lines; plain $(stat -c %s plain.inp) bytes, varied $(stat -c %s varied.inp) bytes," \
-  "real-style $(stat -c %s real.inp) bytes;" \
+  "real-style $(stat -c %s real.inp) bytes, hard $(stat -c %s hard.inp) bytes;" \
   "tree of $(find tree -type f | wc -l) files; $rounds rounds; $jobs threads"
 
 
@@ -98,11 +103,12 @@ perLine() {
     END { printf "%.1f %.2f\n", ir / n, miss / n }' "$1"
 }
 
-# counted NAME FILE: instructions and mispredicted branches per line of kestravo on one thread
-# and of sed, from callgrind with branch simulation on the first 200,000 lines of FILE.
-# Unlike times, these counts do not drift from run to run.
+# counted NAME FILE [ARGS...]: instructions and mispredicted branches per line of kestravo on
+# one thread (with ARGS) and of sed, from callgrind with branch simulation on the first
+# 200,000 lines of FILE. Unlike times, these counts do not drift from run to run.
 counted() {
   local name=$1 file=$2 sample
+  shift 2
   sample="counted-$name.inp"
   head -n 200000 "$file" > "$sample"
   local n
@@ -110,7 +116,7 @@ counted() {
   for tool in kestravo sed; do
     local out="callgrind-$tool-$name.out"
     if [[ $tool == kestravo ]]; then
-      valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" "$k" "$sample" counted.out -j 1 > /dev/null 2>&1
+      valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" "$k" "$sample" counted.out -j 1 "$@" > /dev/null 2>&1
     else
       valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file="$out" sed '' "$sample" > counted.out 2> /dev/null
     fi
@@ -124,18 +130,30 @@ if command -v valgrind > /dev/null; then
   counted plain plain.inp
   counted varied varied.inp
   counted real real.inp
+  counted hard hard.inp
+  counted hard+list hard.inp --words "$words"
   echo
   echo "counted the same way on 100,000 lines of one statement each, kestravo on one thread:"
   echo "| statement | instructions / line | mispredicted branches / line |"
   echo "|---|---|---|"
   forms=('; a comment' 'L1:' '\tRET' '\tMOV\tA,@HL' '\tMOV\tA,#0FH' '\tXCH\tXA,BC' '\tBR\t!LOOP'
     '\tSET1\tFLAGS.3' 'C5\tEQU\t2943H' "\tDB\t'HI',0" '\tMOV\tA')
-  for form in "${forms[@]}"; do
+  directives=("\tTITLE\t'KEYS'" '\tEXTRN\tWAIT,SCAN' 'FLAG\tBIT\t20H.1' '\tENDM' '\tPUBLIC\tSTART,SCAN' '$EJECT')
+  # formCost FORM [ARGS...]: one row of the table, the console shown (/Q) as a build shows it.
+  formCost() {
+    local form=$1
+    shift
     for ((i = 0; i < 100; i++)); do printf "$form\r\n"; done > form100.inp
     for ((i = 0; i < 1000; i++)); do cat form100.inp; done > form.inp
-    valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=form.out "$k" form.inp form.asm -j 1 > /dev/null 2>&1
-    perLine form.out 100000 | awk -v form="${form//\\t/ }" '{ printf "| `%s` | %7.1f | %5.2f |\n", form, $1, $2 }'
-  done
+    valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=form.out "$k" form.inp form.asm -j 1 /Q "$@" \
+      > /dev/null 2>&1
+    perLine form.out 100000 | awk -v form="${form//\\t/ }" -v list="${1:+ (word list)}" \
+      '{ printf "| `%s`%s | %7.1f | %5.2f |\n", form, list, $1, $2 }'
+  }
+  for form in "${forms[@]}" "${directives[@]}"; do formCost "$form"; done
+  # Decided by the word list's rules (TITLE and EXTRN replaced, BIT kept, ENDM a comment), or
+  # shown as faults where it has none.
+  for form in "${directives[@]}"; do formCost "$form" --words "$words"; done
 else
   echo "valgrind not installed: no counted figures"
 fi
@@ -145,11 +163,13 @@ echo "median wall time, median round ratio against the last line, command:"
 compare "plain corpus" "$k plain.inp k.out -j $jobs" "$k plain.inp k.out -j 1" "cat plain.inp > c.out" "sed '' plain.inp > s.out"
 compare "varied corpus" "$k varied.inp k.out -j $jobs" "$k varied.inp k.out -j 1" "sed '' varied.inp > s.out"
 compare "real-style corpus (short lines)" "$k real.inp k.out -j $jobs" "$k real.inp k.out -j 1" "sed '' real.inp > s.out"
+compare "hard corpus" "$k hard.inp k.out -j $jobs" "$k hard.inp k.out -j 1" "sed '' hard.inp > s.out"
+compare "hard corpus, its word list" "$k hard.inp k.out -j $jobs --words $words" "$k hard.inp k.out -j 1 --words $words" "sed '' hard.inp > s.out"
 compare "tree of 400 files" "$k -o out tree -j $jobs" "sed '' tree/*/*.asm > s.out"
 if [[ -n "$baseline" ]]; then
   compare "one thread against the baseline" "$k plain.inp k.out -j 1" "$baseline plain.inp b.out -j 1"
   echo "one thread against the baseline, processor time (bench/cpu_ratio.sh):"
-  for corpus in plain.inp varied.inp real.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
+  for corpus in plain.inp varied.inp real.inp hard.inp; do "$OLDPWD/bench/cpu_ratio.sh" "$k" "$baseline" "$corpus" "$rounds" | sed 's/^/  /'; done
   compare "a 200-line file, 100 runs, against the baseline" \
     "for x in {1..100}; do $k small.inp k.out; done" "for x in {1..100}; do $baseline small.inp b.out; done"
 fi
