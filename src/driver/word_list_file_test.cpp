@@ -49,33 +49,48 @@ TEST(WordList, ReadsEveryFormOfRule) {
   EXPECT_EQ(list.find("cpu"), nullptr) << "words are looked up in capitals";
 }
 
-// Lists of every size up to thousands of rules: each word is found with its own rule, and
-// words that differ from one by a byte, a prefix or a longer form are not.
+// Lists of every size up to thousands of rules, of short words (found by their bytes as a key)
+// and long ones: each word is found with its own rule, by its bytes and, when short, by its
+// key, and words that differ from one by a byte, a prefix, a byte in front or a longer form are
+// not.
 TEST(WordList, FindsEachWordOfListsOfEverySize) {
+  const auto wordOf = [](int k) { return std::to_string(k).insert(0, k % 2 == 0 ? "W" : "LONGWORD"); };
+  const auto keyOf = [](const std::string& word) {
+    std::uint64_t key = 0;
+    for (const char c : word) key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+  };
   for (const int size : {1, 8, 9, 17, 100, 3000}) {
     WordList list;
     for (int k = 0; k < size; ++k) {
       WordRule rule;
-      rule.word = std::to_string(k).insert(0, 1, 'W');
+      rule.word = wordOf(k);
       rule.line = k + 1;
       list.add(rule);
     }
     for (int k = 0; k < size; ++k) {
-      const std::string word = std::to_string(k).insert(0, 1, 'W');
+      const std::string word = wordOf(k);
       const WordRule* rule = list.find(word);
       ASSERT_NE(rule, nullptr) << word << " of " << size;
       EXPECT_EQ(rule->line, k + 1) << word;
+      if (word.size() <= 8) {
+        EXPECT_EQ(list.findKey(keyOf(word), static_cast<int>(word.size())), rule) << word;
+        EXPECT_EQ(list.findKey(keyOf(word), static_cast<int>(word.size()) + 1), nullptr) << word;
+      }
       std::string other = word;
       other[0] = 'X';
       EXPECT_EQ(list.find(other), nullptr) << word;
       other = word;
       other += 'X';
       EXPECT_EQ(list.find(other), nullptr) << word;
+      EXPECT_EQ(list.find(std::string(1, '\0') + word), nullptr) << word;
+      EXPECT_EQ(list.find(word.substr(1)), nullptr) << word;
     }
     EXPECT_EQ(list.find("W"), nullptr);
     EXPECT_EQ(list.find(""), nullptr);
   }
   EXPECT_EQ(WordList().find("TITLE"), nullptr);
+  EXPECT_EQ(WordList().findKey(keyOf("TITLE"), 5), nullptr);
 }
 
 // A line that is no rule stops the reading with its number and what was expected there.

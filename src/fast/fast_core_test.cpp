@@ -79,13 +79,18 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
 TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
   general::WordList list;
   ASSERT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nBIT keep\nMACRO comment\n"
-                         "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n", list),
+                         "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n"
+                         "SEGMENT8 keep\nLONGWORDS = .LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n", list),
             "");
   const char* const sources[] = {
       "|JMP|X",          "|ENDM",          "L1: JMP X ; c",    "|MVO|A,B",          "|crl1|flag.1",
       "FLAG1|BIT|20H.0", "OUTNB MACRO P,V", "X BIT,1",         "$INCLUDE (P.INC)",  "  $EJECT",
       "$",               "|TITLE|'KEYS'",  "|extrn|a, low b ; c", "|EXTRN",         "L: cpu 75104",
       "|PUBLIC|X,Y",     "SCANKEY A,B",    "$inc x",           "|INCLUDE|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 1",
+      // Words of up to 8 bytes are found by their key, longer ones by their bytes.
+      "|segment8|X",     "|SEGMENT8X|X",   "|EGMENT8|X",       "|longwords|a,b ; c", "|LONGWORD|a,b",
+      "$pagewidth 80",   "$PAGEWIDT",      "$page7",           "$PAGE",             "LONGNAME9|BIT|1",
+      "NAME8ABC|segment8", "N|LONGWORDS|1,2",
   };
   for (const char* source : sources) {
     for (const bool withList : {false, true}) {

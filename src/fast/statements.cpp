@@ -544,29 +544,37 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
   return ruleValues(L, q, copy(o, L.b + we, q - we), w);
 }
 
+/// The rule of the word of n name bytes at p, or nullptr: a word of up to 8 bytes found by its
+/// key.
+const general::WordRule* ruleOf(const general::WordList& words, const char* p, int n) {
+  if (n <= 8) return words.findKey(wordKeyAt(p, n), n);
+  char bytes[general::kIdentCapacity + 8];
+  return words.find(upperWord(p, n, bytes));
+}
+
 /// A statement whose word (ws..we, q behind the blanks that follow it) has no row: decided by
 /// its rule, or by the rule of a directive written behind it when it stands first (NAME BIT
 /// 20H.0); else left as written, with error 46 when more than a comment follows the word.
 [[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
   const char* const b = L.b;
   const general::WordList* words = w.st->words;
-  char name[general::kIdentCapacity + 8];
-  const std::string_view word = upperWord(b + ws, we - ws, name);
-  const general::WordRule* nameRule = words != nullptr ? words->find(word) : nullptr;
+  const general::WordRule* nameRule = words != nullptr ? ruleOf(*words, b + ws, we - ws) : nullptr;
   if (standsFirst && (cls(b[q]) & kLetter)) {
     // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
     const int e = identEnd(L, q + 1);
     if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
+      if (const general::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr)
+        return applyRule(*rule, L, q, e, o, w);
       char directiveBytes[general::kIdentCapacity + 8];
       const std::string_view directive = upperWord(b + q, e - q, directiveBytes);
-      if (const general::WordRule* rule = words != nullptr ? words->find(directive) : nullptr)
-        return applyRule(*rule, L, q, e, o, w);
       if (nameRule == nullptr && general::definesNameInFront(directive))
         return asItStandsWithFault(L, q + 1, leftWordCause(directive, w), directive, o, w);
     }
   }
   if (nameRule != nullptr) return applyRule(*nameRule, L, ws, we, o, w);
   if (cls(b[q]) & (kEnd | kSemi)) return asItStands(L, o);
+  char name[general::kIdentCapacity + 8];
+  const std::string_view word = upperWord(b + ws, we - ws, name);
   return asItStandsWithFault(L, q + 1, leftWordCause(word, w), word, o, w);
 }
 
@@ -575,12 +583,17 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
   const char* const b = L.b;
   if (w.st->words != nullptr && (cls(b[i + 1]) & kLetter)) {
     const int e = identEnd(L, i + 2);
-    char bytes[general::kIdentCapacity + 1];
-    bytes[0] = '$';
-    const int kept = std::min(e - i - 1, general::kIdentCapacity);
-    for (int k = 0; k < kept; ++k) bytes[1 + k] = upperCased(b[i + 1 + k]);
-    if (const general::WordRule* rule = w.st->words->find({bytes, static_cast<size_t>(1 + kept)}))
-      return applyRule(*rule, L, i, e, o, w);
+    const general::WordRule* rule;
+    if (e - i <= 8) {
+      rule = w.st->words->findKey(wordKeyAt(b + i, e - i), e - i);  // "$" stays as it is
+    } else {
+      char bytes[general::kIdentCapacity + 1];
+      bytes[0] = '$';
+      const int kept = std::min(e - i - 1, general::kIdentCapacity);
+      for (int k = 0; k < kept; ++k) bytes[1 + k] = upperCased(b[i + 1 + k]);
+      rule = w.st->words->find({bytes, static_cast<size_t>(1 + kept)});
+    }
+    if (rule != nullptr) return applyRule(*rule, L, i, e, o, w);
   }
   return asItStandsWithFault(L, i + 1, Cause::kControlLine, {}, o, w);
 }

@@ -28,6 +28,10 @@ class WordList {
   /// The rule of a word (in capitals), or nullptr.
   const WordRule* find(std::string_view word) const;
 
+  /// The rule of a word of `length` (1 to 8) bytes in capitals by its key (its bytes, the
+  /// first the highest), or nullptr: the same as find, without the word's bytes.
+  const WordRule* findKey(std::uint64_t key, int length) const;
+
   /// Every rule, in the order added (the order of their lines).
   const std::vector<WordRule>& rules() const { return rules_; }
 
@@ -36,11 +40,20 @@ class WordList {
   void setText(std::string text) { text_ = std::move(text); }
 
  private:
+  /// A rule's place in the table: its word's key (a word of up to 8 bytes), its index + 1 (0:
+  /// an empty slot) and its word's length.
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t rule = 0;
+    std::uint32_t length = 0;
+  };
+  /// Puts rule k in the table.
+  void place(size_t k);
+
   std::string text_;
   std::vector<WordRule> rules_;
-  /// The rules by their word's hash, open addressing: for each slot 0 (empty) or a rule's
-  /// index + 1. At most half full, a power of two long.
-  std::vector<std::uint32_t> slots_;
+  /// The rules by their word's hash, open addressing, at most half full, a power of two long.
+  std::vector<Slot> slots_;
 };
 
 }  // namespace kestravo::general
