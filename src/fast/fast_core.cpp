@@ -1,6 +1,8 @@
 #include "fast/fast_core.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "calm/reader.h"
@@ -120,8 +122,18 @@ PassResult readLine(Pass& p) {
   return carefulLine<Reporting>(p, bufferedLine(p, std::min(length, general::kStatementLimit)), nullptr, 0);
 }
 
+/// The two bytes at p as one number, the first the lower byte: a line end's byte and the one
+/// behind it in one load.
+inline unsigned twoBytes(const char* p) {
+  std::uint16_t pair;
+  std::memcpy(&pair, p, sizeof pair);
+  if constexpr (std::endian::native == std::endian::big) pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+  return pair;
+}
+
 /// Translates the lines of a stretch of the reader's block that lie in it whole, with the
-/// byte behind each, ended by CR or LF, taking each from the reader once it is done.
+/// byte behind each, ended by CR or LF; the reader is told what was taken when the stretch
+/// is left.
 template <bool Reporting>
 PassResult translateStretch(Pass& p) {
   general::TranslatorState& st = p.st;
@@ -130,32 +142,39 @@ PassResult translateStretch(Pass& p) {
   const char* const base = block.data();
   p.maps.classify(base, size);
   int at = 0;
+  const auto leave = [&p, &at](PassResult result) {
+    p.in.skip(static_cast<size_t>(at));
+    return result;
+  };
   for (;;) {
     const int end = p.maps.nextEnd(at);
-    if (end + 1 >= size || base[end] == kCtrlZ) break;
-    const int next = end + 1 + (base[end] == '\r' && base[end + 1] == '\n');
+    if (end + 1 >= size) break;
+    const unsigned ends = twoBytes(base + end);
+    if ((ends & 0xFF) == static_cast<unsigned char>(kCtrlZ)) break;
+    const int next = end + 1 + (ends == ('\r' | '\n' << 8));
     const bool cut = end - at > general::kStatementLimit;
     if (cut || p.o >= p.w.roomEnd || st.progressCount == general::kStarEvery - 1) {
-      if (reserveRoom(p) == PassResult::Paused) return PassResult::Paused;
-      p.in.skip(static_cast<size_t>(next - at));
+      if (reserveRoom(p) == PassResult::Paused) return leave(PassResult::Paused);
       // A statement over the limit keeps its first bytes, in the statement buffer.
       if (cut) std::memcpy(st.line.buffer(), base + at, general::kStatementLimit);
       const Line line = cut ? bufferedLine(p, general::kStatementLimit) : p.maps.line(base, at, end);
-      const PassResult result = carefulLine<Reporting>(p, line, base + at, std::min(end - at, general::kReadLimit));
-      if (result != PassResult::Done) return result;
+      const int start = at;
+      at = next;
+      const PassResult result = carefulLine<Reporting>(p, line, base + start, std::min(end - start, general::kReadLimit));
+      if (result != PassResult::Done) return leave(result);
     } else {
       ++st.lineCount;
       ++st.progressCount;
       const bool taken = translate<Reporting>(p, p.maps.line(base, at, end));
-      p.in.skip(static_cast<size_t>(next - at));
+      at = next;
       if (!taken) {
         st.outFile->setTail(p.o);
-        if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return failure;
+        if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return leave(failure);
       }
     }
-    at = next;
   }
   st.outFile->setTail(p.o);
+  p.in.skip(static_cast<size_t>(at));
   return at > 0 ? PassResult::Done : readLine<Reporting>(p);
 }
 
