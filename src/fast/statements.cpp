@@ -289,12 +289,15 @@ char* bank(Statement& s, char* o) {
   return copy(put(put(o, '?'), ','), x);
 }
 
+/// PUBLIC's row: it becomes "; PUBLIC" (END, the other row of its form, becomes ".END").
+inline bool isPublic(const Row& row) { return row.form == Form::kToEnd && row.name.bytes[0] == ';'; }
+
 /// END, PUBLIC: renamed; the rest up to the comment stays, over character constants (an open
-/// one is a fault). PUBLIC is doubtful (its names are not exported), and a rule of the word
-/// list's decides it in the general core.
+/// one is a fault). PUBLIC is doubtful (its names are not exported); when the word list has a
+/// rule for it, the rule decides it (translateLine hands it to wordWithoutRow).
 char* toEnd(Statement& s, char* o) {
-  if (s.row.name.bytes[0] == ';') {  // PUBLIC, which becomes "; PUBLIC" (END becomes ".END")
-    if (s.w.publicRule) return nullptr;  // the word list decides it: see publicByRule
+  if (isPublic(s.row)) {
+    if (s.w.publicRule) return nullptr;  // the word list's rule decides it
     s.w.doubt = true;  // its names are not exported: noted where doubts are wanted
   }
   const char* const b = s.L.b;
@@ -437,6 +440,9 @@ char* writeForm(Statement& s, char* o) {
   return nullptr;
 }
 
+/// The line from `from` to its end, then the line's end.
+char* restOfLine(const Line& L, int from, char* o) { return put(put(copy(o, L.b + from, L.n - from), '\r'), '\n'); }
+
 /// A definition (EQU, SET) or a segment's start (CSEG, DSEG, with a .LOC line for its address),
 /// the name at 0..e, the word at q..f.
 template <bool Reporting>
@@ -460,8 +466,7 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
     if (o == nullptr) return nullptr;
   }
   const int valueLength = static_cast<int>(o - value);
-  o = copy(o, b + valueEnd, L.n - valueEnd);
-  o = put(put(o, '\r'), '\n');
+  o = restOfLine(L, valueEnd, o);
   if (segment && x.n > 0) {
     o = put(o, Calm("\t.LOC\t"));
     std::memmove(o, value, static_cast<size_t>(valueLength));
@@ -472,7 +477,7 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
 }
 
 /// The line as it stands, with its end.
-char* asItStands(const Line& L, char* o) { return put(put(copy(o, L.b, L.n), '\r'), '\n'); }
+char* asItStands(const Line& L, char* o) { return restOfLine(L, 0, o); }
 
 // Words that have no row: decided by a rule of the word list, or left as written. Where the
 // porting report or /W wants doubts, these statements are the general core's, which records
@@ -511,20 +516,15 @@ Cause leftWordCause(std::string_view word, const Work& w) {
 /// where the walk gives up.
 char* ruleValues(const Line& L, int p, char* o, Work& w) {
   const char* const b = L.b;
-  int rest;
   for (;;) {
     int itemEnd;
     const Text x = operandAt<false>(L, p, w.first, false, itemEnd);
     o = walk<false>(x, o, w);
     if (o == nullptr) return nullptr;
-    if (b[itemEnd] != ',') {
-      rest = itemEnd;
-      break;
-    }
+    if (b[itemEnd] != ',') return restOfLine(L, itemEnd, o);
     p = skipBlanks(L, itemEnd + 1);
     o = copy(put(o, ','), b + itemEnd + 1, p - itemEnd - 1);
   }
-  return put(put(copy(o, b + rest, L.n - rest), '\r'), '\n');
 }
 
 /// What a word list's rule makes of the statement whose word lies at ws..we; nullptr for the
@@ -540,16 +540,18 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
   o = copy(o, L.b, ws);
   std::memcpy(o, rule.replacement.data(), rule.replacement.size());
   o += rule.replacement.size();
-  if (!rule.expressions || (cls(L.b[q]) & (kEnd | kSemi))) return put(put(copy(o, L.b + we, L.n - we), '\r'), '\n');
+  if (!rule.expressions || (cls(L.b[q]) & (kEnd | kSemi))) return restOfLine(L, we, o);
   return ruleValues(L, q, copy(o, L.b + we, q - we), w);
 }
 
-/// The rule of the word of n name bytes at p, or nullptr: a word of up to 8 bytes found by its
-/// key.
-const general::WordRule* ruleOf(const general::WordList& words, const char* p, int n) {
+/// The rule of the word of n bytes at p (name bytes, or "$" and name bytes), or nullptr: a word
+/// of up to 8 bytes found by its key, a longer one by its first `kept` bytes (as it is read).
+const general::WordRule* ruleOf(const general::WordList& words, const char* p, int n, int kept = general::kIdentCapacity) {
   if (n <= 8) return words.findKey(wordKeyAt(p, n), n);
-  char bytes[general::kIdentCapacity + 8];
-  return words.find(upperWord(p, n, bytes));
+  char bytes[general::kIdentCapacity + 9];
+  kept = std::min(n, kept);
+  copyName(bytes, p, kept);  // "$" stays as it is
+  return words.find({bytes, static_cast<size_t>(kept)});
 }
 
 /// A statement whose word (ws..we, q behind the blanks that follow it) has no row: decided by
@@ -583,17 +585,9 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
   const char* const b = L.b;
   if (w.st->words != nullptr && (cls(b[i + 1]) & kLetter)) {
     const int e = identEnd(L, i + 2);
-    const general::WordRule* rule;
-    if (e - i <= 8) {
-      rule = w.st->words->findKey(wordKeyAt(b + i, e - i), e - i);  // "$" stays as it is
-    } else {
-      char bytes[general::kIdentCapacity + 1];
-      bytes[0] = '$';
-      const int kept = std::min(e - i - 1, general::kIdentCapacity);
-      for (int k = 0; k < kept; ++k) bytes[1 + k] = upperCased(b[i + 1 + k]);
-      rule = w.st->words->find({bytes, static_cast<size_t>(1 + kept)});
-    }
-    if (rule != nullptr) return applyRule(*rule, L, i, e, o, w);
+    // The word's first 32 bytes are read, behind the "$".
+    if (const general::WordRule* rule = ruleOf(*w.st->words, b + i, e - i, general::kIdentCapacity + 1))
+      return applyRule(*rule, L, i, e, o, w);
   }
   return asItStandsWithFault(L, i + 1, Cause::kControlLine, {}, o, w);
 }
@@ -644,7 +638,7 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   o = writeForm<Reporting>(s, o);
   if (o == nullptr) {
     // PUBLIC, when the word list has a rule for it, is the rule's.
-    if (!Reporting && w.publicRule && row->form == Form::kToEnd && row->name.bytes[0] == ';')
+    if (!Reporting && w.publicRule && isPublic(*row))
       return wordWithoutRow(L, mnemonicStart, mnemonicEnd, q, false, start, w);
     return nullptr;
   }
