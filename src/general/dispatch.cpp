@@ -44,8 +44,7 @@ void commentOutPublic(TranslatorState& st, int sourceLength) {
   replaceMnemonic(st, sourceLength, "; PUBLIC");
   const int from = st.pos;
   skipToStatementEnd(st);
-  int to = st.pos;
-  while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
+  const int to = endBeforeBlanks(st, from, st.pos);
   noteDoubt(kestravo::Doubt::kPublicCommentedOut, st.line.slice(from, to - from), st.wordColumn);
 }
 
@@ -178,13 +177,12 @@ void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
   const int start = st.pos;
   skipToStatementEnd(st);
   const int end = st.pos;
-  int fieldEnd = end;
-  while (fieldEnd > start && inClass(charAt(st, fieldEnd - 1), kBlankByte)) --fieldEnd;
+  const int fieldEnd = endBeforeBlanks(st, start, end);
   int from = start, to = fieldEnd;
   for (const char* pair : {"()", "''", "\"\""}) {
     if (to - from >= 2 && charAt(st, from) == pair[0] && charAt(st, to - 1) == pair[1]) ++from, --to;
     while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
-    while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
+    to = endBeforeBlanks(st, from, to);
   }
   if (from == to) return;
   Text& name = st.scratch;
@@ -251,10 +249,6 @@ bool sameRest(std::string_view a, size_t i, std::string_view b, size_t j) {
 constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG",
                                                                  "DW",   "DD",   "DT",   "DQ",   "IF"};
 
-}  // namespace
-
-namespace {
-
 /// How word is one edit from known, as a rank: 0 two neighbours swapped (MVO for MOV), 1 a byte
 /// too many (MOVV), 2 a byte too few, 3 another byte in place of one; 4 not one edit.
 int oneEditRank(std::string_view word, std::string_view known) {
@@ -301,8 +295,9 @@ namespace {
 /// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
 /// when it is one of NEC's directives that take a name in front, the statement is left as
 /// written, named by the directive. Either way the name goes to definedName and ident holds the
-/// directive; true then. False, with nothing changed, for any other statement.
-bool decideByDirectiveBehindName(TranslatorState& st) {
+/// directive; true then. False, with nothing changed, for any other statement. nameHasRule: the
+/// name has a rule of its own (which then decides, unless the directive's does).
+bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
   const int at = st.pos;  // on the word behind the name
   if (!inClass(charAt(st, at), kLetterByte)) return false;
   const Ident name = st.ident;
@@ -312,7 +307,6 @@ bool decideByDirectiveBehindName(TranslatorState& st) {
   const char behind = charAt(st, st.pos);
   const bool whole = !st.ident.empty() && (inClass(behind, kBlankByte) || inClass(behind, kStatementEndByte));
   const WordRule* rule = whole && st.words != nullptr ? st.words->find(st.ident.view()) : nullptr;
-  const bool nameHasRule = st.words != nullptr && st.words->find(name.view()) != nullptr;
   if (rule != nullptr || (whole && !nameHasRule && definesNameInFront(st.ident.view()))) {
     st.definedName = name;
     if (rule != nullptr) {
@@ -343,7 +337,7 @@ void translateInstruction(TranslatorState& st, bool standsFirst) {
   const WordRule* rule = mayHaveRule ? st.words->find(st.ident.view()) : nullptr;
   if (action != nullptr && rule == nullptr) {
     action(st, sourceLength);
-  } else if (action == nullptr && standsFirst && decideByDirectiveBehindName(st)) {
+  } else if (action == nullptr && standsFirst && decideByDirectiveBehindName(st, rule != nullptr)) {
     // decided by the directive behind the name, or named by it
   } else if (rule != nullptr) {
     applyWordRule(st, *rule, st.identEnd - st.identStart);

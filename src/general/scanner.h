@@ -54,6 +54,11 @@ inline bool atStatementEnd(TranslatorState& st) {
 inline void skipBlanks(TranslatorState& st) {
   while (isBlank(st)) ++st.pos;
 }
+/// The end of the bytes from..to without the spaces and TABs at their end.
+inline int endBeforeBlanks(const TranslatorState& st, int from, int to) {
+  while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
+  return to;
+}
 /// Steps over c when it stands at pos.
 inline bool acceptChar(TranslatorState& st, char c) {
   if (charAt(st, st.pos) != c) return false;
