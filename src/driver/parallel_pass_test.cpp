@@ -85,8 +85,7 @@ TEST(ParallelPass, EveryBoundaryCase) {
 // Chunks of statements each shown on the console as a fault, long ones, more than a chunk's
 // console holds: nothing is lost or reordered.
 TEST(ParallelPass, ChunksOfFaultsOnTheConsole) {
-  std::string input;
-  for (int k = 0; k < 20000; ++k) input += k % 10 == 9 ? "\tMOV\tA,#1\r\n" : "\tSCAN\tKEY" + std::to_string(k) + std::string(220, 'Q') + "\r\n";
+  const std::string input = manyFaultLines(20000);
   for (const bool located : {false, true}) {
     PassOptions options;
     options.located = located;

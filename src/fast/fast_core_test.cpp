@@ -113,8 +113,7 @@ TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
 // Faults of words left as written, shown on the console line after line, more than its
 // buffer holds at once: nothing is lost or reordered, and no line is handed on.
 TEST(FastCore, ShowsManyFaultsOfWordsLeftAsWritten) {
-  std::string input;
-  for (int k = 0; k < 30000; ++k) input += k % 10 == 9 ? "\tMOV\tA,#1\r\n" : "\tSCAN\tKEY" + std::to_string(k) + std::string(220, 'Q') + "\r\n";
+  const std::string input = manyFaultLines(30000);
   for (const bool located : {false, true}) {
     PassOptions options;
     options.located = located;

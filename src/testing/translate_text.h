@@ -133,6 +133,16 @@ inline PassOutput translateText(const std::string& input, bool withSizes = true,
   return translateTextWith(input, PassOptions{withSizes, echo, false});
 }
 
+/// A source of `lines` lines, nine in ten a fault shown on the console (a long first word's
+/// statement left as written, with an operand behind it), the tenth a clean statement: more
+/// console text than a buffer holds at once.
+inline std::string manyFaultLines(int lines) {
+  std::string s;
+  for (int k = 0; k < lines; ++k)
+    s += k % 10 == 9 ? "\tMOV\tA,#1\r\n" : "\tSCAN\tKEY" + std::to_string(k) + std::string(220, 'Q') + "\r\n";
+  return s;
+}
+
 /// Joins lines with CR LF, each line ended; "|" in a line stands for a TAB.
 inline std::string crlf(std::initializer_list<std::string_view> lines) {
   std::string s;
