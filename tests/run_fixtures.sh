@@ -11,6 +11,9 @@
 #   expected/stderr   standard error (absent: must be empty)
 #   expected/status   exit status (absent: 0)
 #   expected/files/*  files the run must leave, compared by path (folders too)
+#   expected/main/*   of a porting report's page the run must leave, only its <main> element
+#                     (the lines from <main> to </main>), compared by path: the rest of the
+#                     page is alike on every page, and report_tree alone holds a page whole
 #   anything else     copied into the folder the program runs in (links are followed)
 # With FIXTURE_ACCEPT=1 the results of this run become the expected ones (review them by hand).
 set -u
@@ -25,6 +28,9 @@ trap 'rm -rf "$work"' EXIT
 bin="$work/bin"
 mkdir -p "$bin"
 ln -s "$program" "$bin/kestravo"
+
+# The <main> element of a report's page.
+page_main() { sed -n '/^<main>$/,/^<\/main>$/p'; }
 
 for dir in "$root"/*/; do
   name=$(basename "$dir")
@@ -42,6 +48,8 @@ for dir in "$root"/*/; do
     (cd "$run" && "$program" "${args[@]}" < "$input" > "$work/$name.console" 2> "$work/$name.stderr")
   fi
   status=$?
+  mains=()
+  [[ -d "$dir/expected/main" ]] && mapfile -t mains < <(cd "$dir/expected/main" && find . -type f | sed 's|^\./||' | sort)
   if [[ -n "${FIXTURE_ACCEPT:-}" ]]; then
     rm -rf "$dir/expected"
     mkdir -p "$dir/expected"
@@ -54,6 +62,11 @@ for dir in "$root"/*/; do
         cp "$run/$b" "$dir/expected/files/$b"
       fi
     done < <(cd "$run" && find . -type f | sed 's|^\./||' | sort)
+    for b in "${mains[@]}"; do
+      mkdir -p "$(dirname "$dir/expected/main/$b")"
+      page_main < "$run/$b" > "$dir/expected/main/$b"
+      rm -f "$dir/expected/files/$b"
+    done
   fi
   problems=()
   cmp -s "$dir/expected/console" "$work/$name.console" || problems+=("console differs")
@@ -71,6 +84,10 @@ for dir in "$root"/*/; do
       elif ! cmp -s "$dir/expected/files/$b" "$run/$b"; then problems+=("$b differs"); fi
     done < <(cd "$dir/expected/files" && find . -type f | sed 's|^\./||' | sort)
   fi
+  for b in "${mains[@]}"; do
+    if [[ ! -f "$run/$b" ]]; then problems+=("$b missing")
+    elif ! cmp -s "$dir/expected/main/$b" <(page_main < "$run/$b"); then problems+=("$b's <main> differs"); fi
+  done
   # No temporary may be left behind by any run.
   leftover=$(cd "$run" && find . -name '*.kestravo-*.tmp' | head -n 1)
   [[ -z "$leftover" ]] || problems+=("temporary $leftover left behind")
