@@ -96,12 +96,14 @@ class ConsoleOrder {
 
   /// The file is done: its remaining console text, a failure message for the error stream
   /// (empty if none), and its counts.
-  void finish(size_t file, OutputBuffer& text, const std::string& failure, std::int64_t lines, std::int64_t errors) {
+  void finish(size_t file, OutputBuffer& text, const std::string& failure, std::int64_t lines, std::int64_t errors,
+              std::int64_t warnings) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (failure.empty()) {
       ++translated_;
       lines_ += lines;
       errors_ += errors;
+      warnings_ += warnings;
     } else {
       ++failed_;
     }
@@ -133,6 +135,7 @@ class ConsoleOrder {
   std::int64_t failed() const { return failed_; }
   std::int64_t lines() const { return lines_; }
   std::int64_t errors() const { return errors_; }
+  std::int64_t warnings() const { return warnings_; }
 
  private:
   struct Pending {
@@ -163,6 +166,7 @@ class ConsoleOrder {
   std::int64_t failed_ = 0;
   std::int64_t lines_ = 0;
   std::int64_t errors_ = 0;
+  std::int64_t warnings_ = 0;
 };
 
 /// The console of a batch: a failure to show it (a reader that has gone away) is remembered
@@ -204,7 +208,7 @@ struct Worker {
 /// failure message, or empty.
 std::string translateOne(const BatchFile& file, size_t index, Worker& worker, OutputBuffer& con, ConsoleOrder& order,
                          const ParallelSettings* parallel, bool quiet, bool heading, std::int64_t& lines,
-                         std::int64_t& errors, ReportedFile& reported) {
+                         std::int64_t& errors, std::int64_t& warnings, ReportedFile& reported) {
   general::TranslatorState& st = *worker.st;
   std::error_code ec;
   if (fs::is_directory(file.input, ec)) return "cannot open " + file.input + ": " + reasonText(EISDIR);
@@ -230,6 +234,7 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   } forgetHeading{st};
   st.lineCount = 0;
   st.errCount = 0;
+  st.warningCount = 0;
   st.statementCount = 0;
   st.findings = worker.spool && !worker.spool->failed() ? &worker.spool->buffer() : nullptr;
   const std::uint64_t findingsBegin = worker.spool ? worker.spool->mark() : 0;
@@ -258,6 +263,7 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
   lines = st.lineCount;
   errors = st.errCount;
+  warnings = st.warningCount;
   if (worker.spool)
     reported = ReportedFile{file.input, lines, st.statementCount, errors, worker.spool.get(), findingsBegin,
                             worker.spool->mark()};
@@ -418,6 +424,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     Worker& worker = *pool[static_cast<size_t>(w)];
     std::int64_t lines = 0;
     std::int64_t errors = 0;
+    std::int64_t warnings = 0;
     // The one file of a batch on all threads shows its console text at once.
     OutputBuffer& fileConsole = oneFileOnAllThreads ? con : worker.console;
     if (!cl.quiet) {
@@ -430,7 +437,8 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
       failure = folderFailures[i];
       if (failure.empty())
         failure = translateOne(files[i], i, worker, fileConsole, order, oneFileOnAllThreads ? &parallel : nullptr,
-                               cl.quiet, cl.quiet && files.size() > 1, lines, errors, reporting ? reported[i] : unused);
+                               cl.quiet, cl.quiet && files.size() > 1, lines, errors, warnings,
+                               reporting ? reported[i] : unused);
     } catch (const std::bad_alloc&) {
       // The file's temporary is gone; the other files go on.
       try {
@@ -439,7 +447,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
         failure = "out of memory";  // short enough to need no allocation
       }
     }
-    order.finish(i, worker.console, failure, lines, errors);
+    order.finish(i, worker.console, failure, lines, errors, warnings);
   };
   // As many threads as memory allows, and at least one. First a worker for each, as long as
   // they fit; then room for what the files need besides (streams, names, messages) is held
@@ -510,7 +518,7 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     }
   }
   if (order.failed() > 0 || !problems.empty() || reportFailed) return kExitFailure;
-  return cl.failOnErrors && order.errors() > 0 ? kExitStatementErrors : kExitOk;
+  return failsTheBuild(cl, order.errors(), order.warnings()) ? kExitStatementErrors : kExitOk;
 }
 
 }  // namespace kestravo

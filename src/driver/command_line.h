@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@ struct CommandLine {
   std::string outName;          ///< empty: ask for it
   bool noDataSizes = false;     ///< /N
   bool echoSource = false;      ///< /D
-  bool failOnErrors = false;    ///< /E: exit status 1 when a line had an error
+  bool failOnErrors = false;    ///< /E: exit status 1 when a line had an error (with /W, or a doubt)
   bool locatedReports = false;  ///< /L: a FILE:LINE:COLUMN line before each error report
   bool quiet = false;           ///< /Q: only the error reports on the console, nothing asked
   bool warnings = false;        ///< /W: the doubtful translations on the console, as warnings
@@ -35,6 +36,12 @@ struct CommandLine {
 /// Splits the arguments (without the program name) into switches, options and names: the two
 /// file names, or with -o the list of inputs.
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);
+
+/// Whether a run fails the build (exit status 1): with /E, when a line had an error or, with
+/// /W as well, a doubtful translation, as -Werror makes warnings fail a compiler's run.
+inline bool failsTheBuild(const CommandLine& cl, std::int64_t errors, std::int64_t warnings) {
+  return cl.failOnErrors && (errors > 0 || (cl.warnings && warnings > 0));
+}
 
 /// Appends the default extension when the name holds no "." anywhere.
 std::string completeName(std::string_view name, std::string_view extension);

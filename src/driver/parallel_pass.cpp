@@ -37,6 +37,7 @@ struct alignas(128) Slot {
   size_t consumed = 0;  ///< bytes translated when the worker paused
   std::int64_t lineCount = 0;
   std::int64_t errCount = 0;
+  std::int64_t warningCount = 0;
   std::int64_t statementCount = 0;
   bool opensWithNewLine = false;
   bool cursorKnown = false;
@@ -59,6 +60,7 @@ void translateChunk(general::TranslatorState& st, Slot& slot) {
   st.consoleIsTerminal = false;
   startAt(st, slot.firstLine);
   st.errCount = 0;
+  st.warningCount = 0;
   st.statementCount = 0;
   st.consoleAtLineStart = true;
   st.consoleStartKnown = false;
@@ -68,6 +70,7 @@ void translateChunk(general::TranslatorState& st, Slot& slot) {
   slot.consumed = reader.position();
   slot.lineCount = st.lineCount;
   slot.errCount = st.errCount;
+  slot.warningCount = st.warningCount;
   slot.statementCount = st.statementCount;
   slot.opensWithNewLine = st.consoleOpensWithNewLine;
   slot.cursorKnown = st.consoleStartKnown;
@@ -86,6 +89,7 @@ general::PassResult putInOrder(general::TranslatorState& st, Slot& slot) {
     if (slot.cursorKnown) st.consoleAtLineStart = slot.atLineStart;
     startAt(st, slot.lineCount);
     st.errCount += slot.errCount;
+    st.warningCount += slot.warningCount;
     st.statementCount += slot.statementCount;
   } else {
     // A worker's buffer overflowed, which the room kept for every line rules out: translate

@@ -21,6 +21,7 @@ void expectSameAsSerial(const std::string& input, const PassOptions& options, co
   EXPECT_EQ(parallel.result, serial.result) << what;
   EXPECT_EQ(parallel.lines, serial.lines) << what;
   EXPECT_EQ(parallel.errors, serial.errors) << what;
+  EXPECT_EQ(parallel.warnings, serial.warnings) << what;
   EXPECT_TRUE(parallel.header + parallel.file == serial.header + serial.file) << "output differs: " << what;
   EXPECT_TRUE(parallel.console == serial.console) << "console differs: " << what;
   EXPECT_TRUE(parallel.findings == serial.findings) << "findings differ: " << what;

@@ -47,11 +47,12 @@ constexpr std::string_view kHelp[] = {
     "Switches, anywhere among the arguments, in either case:",
     "  /N         no data sizes (NOT A instead of NOT.4 A)",
     "  /D         show every source line instead of progress stars",
-    "  /E         exit status 1 when a line had an error",
+    "  /E         exit status 1 when a line had an error (with /W, or a warning)",
     "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
     "  /Q         quiet: only the error reports; no banner, names, stars or summary",
     "  /W         warnings: each doubtful translation (written without a fault, but not",
-    "             what the NEC meant) with a caret and its cause; the status stays as it is",
+    "             what the NEC meant) with a caret and its cause; with /E a warning fails",
+    "             the run as an error does",
     "  -j N       translate with N threads (default: one for each core)",
     "  --report NAME  also write a porting report, in every form: NAME.html to read,",
     "             NAME.sarif for tools and NAME.words, a starting word list (- is refused)",
@@ -71,7 +72,7 @@ constexpr std::string_view kHelp[] = {
     "  each INPUT file becomes DIR/NAME.OUT (NAME without its extension; --ext EXT for .OUT,",
     "  --keep-ext keeps the source's: keys.inc.OUT); a folder is searched for .asm and .inp",
     "  files (and --source-ext ones), keeping their paths below it.",
-    "Exit status: 0 done, 1 lines with errors (with /E), 2 the run failed.",
+    "Exit status: 0 done, 1 lines with errors (with /E; with /E /W, or warnings), 2 the run failed.",
 };
 
 constexpr std::string_view kStandardStream = "-";
@@ -309,7 +310,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
     con.write("\r\n");
   }
 
-  status = cl.failOnErrors && st.errCount > 0 ? kExitStatementErrors : kExitOk;
+  status = failsTheBuild(cl, st.errCount, st.warningCount) ? kExitStatementErrors : kExitOk;
   if (!run->inIsStandard() && std::fclose(run->inFile) != 0) con.writeLine("Cannot close input");
   run->inFile = nullptr;
   // Only a complete translation takes the place of an earlier output.

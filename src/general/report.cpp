@@ -112,6 +112,7 @@ void writeErrorReportLines(TranslatorState& st, std::string_view lines, int sour
 }
 
 void reportWarning(TranslatorState& st, const ExpressionNote& note, std::string_view source) {
+  ++st.warningCount;
   startReport(st);
   OutputBuffer& con = *st.console;
   if (st.locatedReports) {

@@ -78,6 +78,8 @@ struct alignas(128) TranslatorState {
   int identEnd = 1;
   int errNo = 0;
   std::int64_t errCount = 0;
+  /// Doubtful translations shown as warnings (/W); with /E they fail the run as errors do.
+  std::int64_t warningCount = 0;
   int progressCount = 0;
   std::int64_t lineCount = 0;
 

@@ -19,6 +19,7 @@ struct PassOutput {
   std::string console;
   long long lines = 0;
   long long errors = 0;
+  long long warnings = 0;  ///< doubts shown as warnings, with PassOptions::warnings
   general::PassResult result = general::PassResult::Done;
   std::string findings;  ///< the porting report's records, with PassOptions::report
   long long statements = 0;  ///< lines that hold a statement, counted with PassOptions::report
@@ -60,6 +61,8 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
   if (a.console != b.console) return parting("console", a.console, b.console);
   if (a.lines != b.lines) return "line count " + std::to_string(a.lines) + " against " + std::to_string(b.lines);
   if (a.errors != b.errors) return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
+  if (a.warnings != b.warnings)
+    return "warning count " + std::to_string(a.warnings) + " against " + std::to_string(b.warnings);
   if (a.result != b.result) return "pass result differs";
   if (a.findings != b.findings) return parting("findings", a.findings, b.findings);
   if (a.statements != b.statements)
@@ -124,6 +127,7 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
   result.console = io.consoleOutput();
   result.lines = st.lineCount;
   result.errors = st.errCount;
+  result.warnings = st.warningCount;
   result.findings = io.findingsOutput();
   result.statements = st.statementCount;
   return result;
