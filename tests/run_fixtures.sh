@@ -11,6 +11,7 @@
 #   expected/stderr   standard error (absent: must be empty)
 #   expected/status   exit status (absent: 0)
 #   expected/files/*  files the run must leave, compared by path (folders too)
+#   expected/absent   paths, one a line, that the run must not leave
 #   expected/main/*   of a porting report's page the run must leave, only its <main> element
 #                     (the lines from <main> to </main>), compared by path: the rest of the
 #                     page is alike on every page, and report_tree alone holds a page whole
@@ -51,8 +52,10 @@ for dir in "$root"/*/; do
   mains=()
   [[ -d "$dir/expected/main" ]] && mapfile -t mains < <(cd "$dir/expected/main" && find . -type f | sed 's|^\./||' | sort)
   if [[ -n "${FIXTURE_ACCEPT:-}" ]]; then
+    absent=$(cat "$dir/expected/absent" 2> /dev/null || true)
     rm -rf "$dir/expected"
     mkdir -p "$dir/expected"
+    [[ -n "$absent" ]] && echo "$absent" > "$dir/expected/absent"
     cp "$work/$name.console" "$dir/expected/console"
     [[ -s "$work/$name.stderr" ]] && cp "$work/$name.stderr" "$dir/expected/stderr"
     [[ "$status" != 0 ]] && echo "$status" > "$dir/expected/status"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 namespace kestravo::calm {
 
@@ -417,7 +418,8 @@ Operand readOperand(std::string_view s, size_t start, const Extent& extent) {
 enum Size : unsigned char { kNoSize = 1, kSize1 = 2, kSize2 = 4, kSize4 = 8, kSize8 = 16 };
 
 /// A form of a mnemonic's statement: the sizes it takes it with, its number of operands, the
-/// kinds of its first operand and of the others, and whether one of them must be the carry.
+/// kinds of its first operand and of the others, whether one of them must be the carry, and
+/// whether its registers and immediates are data of the size written (their widths are read).
 struct Form {
   unsigned char sizes = 0;
   unsigned char least = 0;
@@ -425,16 +427,17 @@ struct Form {
   unsigned first = 0;
   unsigned rest = 0;
   bool carry = false;
+  bool widths = false;
 };
 
 constexpr unsigned char kMany = 255;
 constexpr Form kNothing{kNoSize, 0, 0, 0, 0, false};
-constexpr Form kTwoData{kNoSize | kSize4 | kSize8, 2, 2, kData, kData, false};
+constexpr Form kTwoData{kNoSize | kSize4 | kSize8, 2, 2, kData, kData, false, true};
 constexpr Form kTwoBits{kNoSize | kSize1, 2, 2, kBit, kBit, true};
-constexpr Form kMoveData{kNoSize | kSize4 | kSize8, 2, 2, kData | kTable, kData, false};
-constexpr Form kMoveBank{kNoSize | kSize2 | kSize4, 2, 2, kImmediate, kBankReg, false};
+constexpr Form kMoveData{kNoSize | kSize4 | kSize8, 2, 2, kData | kTable, kData, false, true};
+constexpr Form kMoveBank{kNoSize | kSize2 | kSize4, 2, 2, kImmediate, kBankReg, false, true};
 constexpr Form kOneBit{kNoSize | kSize4, 1, 1, kBit, 0, false};
-constexpr Form kCounted{kNoSize | kSize4 | kSize8, 1, 1, kReg4 | kReg8 | kIndirect | kMemory, 0, false};
+constexpr Form kCounted{kNoSize | kSize4 | kSize8, 1, 1, kReg4 | kReg8 | kIndirect | kMemory, 0, false, true};
 constexpr Form kTarget1{kNoSize, 1, 1, kJump, 0, false};
 constexpr Form kOneValue{kNoSize, 1, 1, kBare, 0, false};
 constexpr Form kMaybeValue{kNoSize, 0, 1, kBare, 0, false};
@@ -478,10 +481,10 @@ constexpr Mnemonic kMnemonics[] = {
     {"GETI", "", {kOneValue}},
     {"ION", "", {{kNoSize, 0, 1, kImmediate, 0, false}}},
     {"IOFF", "", {{kNoSize, 0, 1, kImmediate, 0, false}}},
-    {"NOT", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false}}},
-    {"RRC", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false}}},
-    {"PUSH", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false}}},
-    {"POP", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false}}},
+    {"NOT", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false, true}}},
+    {"RRC", "", {{kNoSize | kSize4, 1, 1, kReg4, 0, false, true}}},
+    {"PUSH", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false, true}}},
+    {"POP", "", {{kNoSize | kSize8, 1, 1, kReg8 | kBankSelect, 0, false, true}}},
     {"SLEEP", "", {kNothing}},
     {"RETSKIP", "", {kNothing}},
     {"RET", "", {kNothing}},
@@ -569,6 +572,229 @@ const Mnemonic* readMnemonic(std::string_view s, size_t p, unsigned char& size, 
   return conditionTaken ? m : nullptr;
 }
 
+// ---- Widths ----
+
+/// A value computed from a well-formed value's text: known, or not (a name, an overflow, a
+/// division by zero); huge: a number alone too large for any size.
+struct Constant {
+  std::int64_t value = 0;
+  bool known = true;
+  bool huge = false;
+};
+
+constexpr Constant kUnknown{0, false, false};
+
+/// A value's text being computed, its binary operators of five levels of precedence
+/// (.OR. .XOR., .AND., + -, * / .MOD. .SL. .SR.) or, flat, all of one, read left to right.
+struct Evaluation {
+  std::string_view s;
+  size_t p;
+  size_t to;
+  bool flat;
+  int depth = 0;  ///< signs and parentheses open: past a limit the value is not computed
+};
+
+enum class Op { kNone, kAdd, kSub, kMul, kDiv, kMod, kShl, kShr, kAnd, kOr, kXor };
+
+void skipBlanks(Evaluation& e) {
+  while (e.p < e.to && isBlank(e.s[e.p])) ++e.p;
+}
+
+/// The binary operator at e.p, its length in length.
+Op binaryAt(const Evaluation& e, size_t& length) {
+  if (e.p >= e.to) return Op::kNone;
+  length = 1;
+  switch (e.s[e.p]) {
+    case '+': return Op::kAdd;
+    case '-': return Op::kSub;
+    case '*': return Op::kMul;
+    case '/': return Op::kDiv;
+    case '.': break;
+    default: return Op::kNone;
+  }
+  static constexpr struct {
+    std::string_view word;
+    Op op;
+  } kWords[] = {{".AND.", Op::kAnd}, {".OR.", Op::kOr}, {".XOR.", Op::kXor},
+                {".MOD.", Op::kMod}, {".SL.", Op::kShl}, {".SR.", Op::kShr}};
+  for (const auto& w : kWords)
+    if (e.p + w.word.size() <= e.to && wordAt(e.s, e.p, w.word)) {
+      length = w.word.size();
+      return w.op;
+    }
+  return Op::kNone;
+}
+
+int precedence(Op op, bool flat) {
+  if (flat) return 1;
+  switch (op) {
+    case Op::kOr:
+    case Op::kXor: return 1;
+    case Op::kAnd: return 2;
+    case Op::kAdd:
+    case Op::kSub: return 3;
+    default: return 4;
+  }
+}
+
+Constant apply(Op op, Constant a, Constant b) {
+  if (!a.known || !b.known) return kUnknown;
+  std::int64_t r = 0;
+  bool overflow = false;
+  switch (op) {
+    case Op::kAdd: overflow = __builtin_add_overflow(a.value, b.value, &r); break;
+    case Op::kSub: overflow = __builtin_sub_overflow(a.value, b.value, &r); break;
+    case Op::kMul: overflow = __builtin_mul_overflow(a.value, b.value, &r); break;
+    case Op::kDiv:
+    case Op::kMod:
+      if (b.value == 0 || (a.value == std::numeric_limits<std::int64_t>::min() && b.value == -1)) return kUnknown;
+      r = op == Op::kDiv ? a.value / b.value : a.value % b.value;
+      break;
+    case Op::kShl:
+      if (b.value < 0 || b.value > 62) return kUnknown;
+      overflow = __builtin_mul_overflow(a.value, std::int64_t{1} << b.value, &r);
+      break;
+    case Op::kShr:
+      if (b.value < 0 || a.value < 0) return kUnknown;
+      r = b.value > 62 ? 0 : a.value >> b.value;
+      break;
+    case Op::kAnd: r = a.value & b.value; break;
+    case Op::kOr: r = a.value | b.value; break;
+    case Op::kXor: r = a.value ^ b.value; break;
+    case Op::kNone: return kUnknown;
+  }
+  if (overflow) return kUnknown;
+  return {r, true, false};
+}
+
+/// A number's value, as number() reads it: decimal digits, or a radix, a quote and digits.
+Constant numberValue(Evaluation& e) {
+  const size_t start = e.p;
+  while (e.p < e.to && isAlnum(e.s[e.p])) ++e.p;
+  int radix = 10;
+  size_t digits = start;
+  if (e.p < e.to && e.s[e.p] == '\'') {
+    radix = 0;
+    for (size_t k = start; k < e.p && radix < 100; ++k) radix = radix * 10 + (e.s[k] - '0');
+    digits = ++e.p;
+    while (e.p < e.to && isAlnum(e.s[e.p])) ++e.p;
+  }
+  std::int64_t value = 0;
+  for (size_t k = digits; k < e.p; ++k) {
+    const int d = digitValue(e.s[k]);
+    if (d >= radix) return kUnknown;
+    if (__builtin_mul_overflow(value, radix, &value) || __builtin_add_overflow(value, d, &value))
+      return {0, false, true};
+  }
+  return {value, true, false};
+}
+
+Constant binary(Evaluation& e, int least);
+
+/// A sign, .NOT., a parenthesis, a number, a character or a name, at e.p.
+Constant unary(Evaluation& e) {
+  skipBlanks(e);
+  if (e.p >= e.to || ++e.depth > 200) {
+    e.p = e.to;
+    return kUnknown;
+  }
+  const char c = e.s[e.p];
+  Constant v;
+  if (c == '+' || c == '-') {
+    ++e.p;
+    v = unary(e);
+    if (c == '-' && v.known && __builtin_sub_overflow(std::int64_t{0}, v.value, &v.value)) v = kUnknown;
+  } else if (c == '.' && e.p + 5 <= e.to && wordAt(e.s, e.p, ".NOT.")) {
+    e.p += 5;
+    v = unary(e);
+    if (v.known) v.value = ~v.value;
+    else v.huge = false;
+  } else if (c == '(') {
+    ++e.p;
+    v = binary(e, 0);
+    skipBlanks(e);
+    if (e.p < e.to && e.s[e.p] == ')') ++e.p;
+  } else if (isDigit(c)) {
+    v = numberValue(e);
+  } else if (c == '"') {
+    // One character, or a doubled quote, between quotes.
+    const size_t at = ++e.p;
+    const char byte = e.s[at < e.to ? at : e.p - 1];
+    e.p += byte == '"' ? 3 : 2;
+    v = {static_cast<unsigned char>(byte), true, false};
+  } else {
+    while (e.p < e.to && isNameByte(e.s[e.p])) ++e.p;
+    v = kUnknown;
+    if (e.p < e.to && !isNameStart(c)) e.p = e.to;  // not a value: nothing more is computed
+  }
+  --e.depth;
+  return v;
+}
+
+Constant binary(Evaluation& e, int least) {
+  Constant left = unary(e);
+  for (;;) {
+    skipBlanks(e);
+    size_t length = 0;
+    const Op op = binaryAt(e, length);
+    if (op == Op::kNone || precedence(op, e.flat) < least) return left;
+    e.p += length;
+    const Constant right = binary(e, precedence(op, e.flat) + 1);
+    left = apply(op, left, right);
+  }
+}
+
+/// Whether the immediate value of s[from, to) is known not to fit n bits (-2^(n-1) to
+/// 2^n-1): a number too large for any size, or a value out of the range whichever the
+/// operators' precedence, theirs by level or left to right.
+bool beyondSize(std::string_view s, size_t from, size_t to, int n) {
+  const std::int64_t least = -(std::int64_t{1} << (n - 1));
+  const std::int64_t most = (std::int64_t{1} << n) - 1;
+  bool beyond = true;
+  for (bool flat : {false, true}) {
+    Evaluation e{s, from, to, flat};
+    const Constant v = binary(e, 0);
+    if (v.huge) return true;
+    beyond = beyond && v.known && (v.value < least || v.value > most);
+  }
+  return beyond;
+}
+
+/// Where an operand of an instruction on data lies and what it is, for its width.
+struct Placed {
+  unsigned kinds = 0;
+  size_t start = 0;
+  size_t end = 0;
+};
+
+/// The bits of the size written (.2, .4, .8); without one, those of the first register or
+/// pair among the operands; 0 when neither tells.
+int sizeBits(unsigned char size, const Placed* ops, int count) {
+  if (size == kSize2) return 2;
+  if (size == kSize4) return 4;
+  if (size == kSize8) return 8;
+  for (int k = 0; k < count; ++k) {
+    if (ops[k].kinds & kReg4) return 4;
+    if (ops[k].kinds & kReg8) return 8;
+  }
+  return 0;
+}
+
+/// The first operand whose width does not fit the instruction's size, with its fault; -1.
+int widthFault(std::string_view s, unsigned char size, const Placed* ops, int count, Fault& fault) {
+  const int n = sizeBits(size, ops, count);
+  if (n == 0) return -1;
+  for (int k = 0; k < count; ++k) {
+    const Placed& op = ops[k];
+    if ((op.kinds & kReg4) && n == 8) fault = Fault::kNarrowRegister;
+    else if ((op.kinds & kReg8) && n != 8) fault = Fault::kWideRegister;
+    else if (op.kinds == kImmediate && beyondSize(s, op.start + 1, op.end, n)) fault = Fault::kValueRange;
+    else continue;
+    return k;
+  }
+  return -1;
+}
+
 // ---- Statements ----
 
 /// How one form of a statement fares as its operands are read.
@@ -616,12 +842,15 @@ Reading readOperands(std::string_view s, size_t p, const Form* forms, int count,
   int index = 0;
   bool carry = false;
   Operand first;  // where the first operand lies
+  constexpr int kPlaced = 2;  // an instruction on data takes at most two operands
+  Placed placed[kPlaced];
   if (p < s.size() && s[p] != ';') {
     for (;;) {
       const Extent extent = operandExtent(s, p);
       const size_t end = extent.end;
       const Operand op = readOperand(s, p, extent);
       if (index == 0) first.start = op.start, first.end = op.end;
+      if (index < kPlaced) placed[index] = {op.kinds, op.start, op.end};
       carry = carry || (op.kinds & kCarry) != 0;
       for (int k = 0; k < n; ++k) check(trials[k], op, index);
       ++index;
@@ -645,7 +874,18 @@ Reading readOperands(std::string_view s, size_t p, const Form* forms, int count,
       t.fail(behind, index, (wanted & kBare) != 0 ? Fault::kEmpty : Fault::kOperandCount, p);
     }
     if (t.form->carry && !carry) t.fail(first, 0, Fault::kBadOperand, first.start);
-    if (t.found.fault == Fault::kNone) return r;
+    if (t.found.fault == Fault::kNone) {
+      // The form it is: the widths of its data against its size.
+      Fault width = Fault::kNone;
+      const int k = t.form->widths && index <= kPlaced ? widthFault(s, size, placed, index, width) : -1;
+      if (k >= 0) {
+        r.fault = width;
+        r.at = r.fieldStart = static_cast<int>(placed[k].start);
+        r.fieldEnd = static_cast<int>(placed[k].end);
+        r.operand = k;
+      }
+      return r;
+    }
     if (best == nullptr || t.found.at > best->found.at) best = &t;
   }
   if (best == nullptr) return r;

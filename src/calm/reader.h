@@ -24,7 +24,11 @@
 //   of that radix), names (letters, digits, "?" and "_", not beginning with a digit), one
 //   character in double quotes (a double quote doubled inside), the operators + - * / and
 //   .AND. .OR. .XOR. .MOD. .SL. .SR., the signs + - and .NOT. in front of a value,
-//   parentheses that pair up, and a value between every two operators.
+//   parentheses that pair up, and a value between every two operators;
+// - widths: in an instruction on data, every register and pair against the size written
+//   (.4 or .8; without one, the size of its first register), and every immediate whose value
+//   is known (numbers, characters and the operators, no name) against it: an n-bit size holds
+//   -2^(n-1) to 2^n-1. Data lists are not checked.
 // It allocates nothing and reads a line of any length.
 
 namespace kestravo::calm {
@@ -48,6 +52,9 @@ enum class Fault : unsigned char {
   kUnbalanced,        ///< parentheses that do not pair up
   kSecondBitNumber,   ///< a point in a bit's number
   kBitNotation,       ///< a point that begins no operator, in a value
+  kNarrowRegister,    ///< a 4-bit register in an 8-bit instruction
+  kWideRegister,      ///< a register pair in a 4-bit instruction
+  kValueRange,        ///< an immediate whose value does not fit the instruction's size
 };
 
 /// What reading found: nothing, or the first fault.

@@ -74,11 +74,9 @@ TEST(CalmReader, EveryFormTheTranslationWrites) {
       "|COMPSKIP.4,EQ|#5,A",
       "|COMPSKIP,EQ|HL,XA",
       "|COMPSKIP.4,EQ|#6,[MBS]+{HL}",
-      "|MOVE.4|A,XA",
       // Ports, tables, banks.
       "|MOVE.4|[MBS]+O_PORT0,A",
       "|MOVE.8|XA,[MBS]+O_PORT3",
-      "|MOVE.4|XA',[MBS]+O_PORT",
       "|MOVE|A,[MBS]+O_PORTA",
       "|MOVE.8|[PCmsb]+{DE},XA",
       "|MOVE|[PCmsb]+{XA},XA",
@@ -352,6 +350,52 @@ TEST(CalmReader, FaultsAndTheirCauses) {
       {"POP.8", fault(Fault::kOperandCount, 6, 0, "")},
       {"SETC X", fault(Fault::kOperandCount, 6, 0, "X")},
       {"X = 1,2", fault(Fault::kOperandCount, 7, 1, "2")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readLineOf(c.line), c.reading) << c.line;
+}
+
+// Registers, pairs and immediates against the size written, or without one, the size of the
+// first register: what fits, and each kind that does not, found at its operand.
+TEST(CalmReader, WidthsAgainstTheSize) {
+  const char* const fitting[] = {
+      "MOVE.4 #15,A",        "MOVE.4 #-8,A",           "MOVE.8 #255,XA",          "MOVE.8 #-128,XA",
+      "MOVE.8 #16'FF,HL",    "MOVE.4 #16'F,[MBS]+{HL}", "MOVE.2 #3,RBS",          "MOVE.4 #15,MBS",
+      "MOVE #15,A",          "MOVE #255,XA",           "MOVE #2'11111111,HL'",    "MOVE.8 #\"\"\"\",[MBS]+X",
+      "MOVE.4 #(16'1234) .AND. 16'F,A",  "MOVE.4 #NAME+100,A",  "MOVE.8 #TABLE .SR. 8,XA",
+      "MOVE.4 #2+3*4,A",     "MOVE.4 #10'15-16+16,A",  "MOVE.4 #.NOT. 0,A",       "MOVE.4 [MBS]+16'FFF,A",
+      "COMPSKIP.4,EQ A,C",   "EX.8 XA,BC'",            "MOVE.4 A,B",              "INCSKIP.8,0 HL",
+      "MOVE.8 [PCmsb]+{XA},XA", "MOVE [PCmsb]+{DE},XA", "PUSH.8 BS",               "ION #16'FF",
+      "|.DATA.8|300,-200",   "|.8|16'1234",            "X = 16'FFFF",             "GETI 200",
+  };
+  for (const char* line : fitting) EXPECT_EQ(readLineOf(line), "ok") << line;
+  const struct {
+    const char* line;
+    std::string reading;
+  } cases[] = {
+      {"MOVE.8 HL,A", fault(Fault::kNarrowRegister, 11, 1, "A")},
+      {"MOVE.8 [PCmsb]+{XA},A", fault(Fault::kNarrowRegister, 21, 1, "A")},
+      {"EX.8 A,XA", fault(Fault::kNarrowRegister, 6, 0, "A")},
+      {"MOVE HL,A", fault(Fault::kNarrowRegister, 9, 1, "A")},
+      {"MOVE.4 A,XA", fault(Fault::kWideRegister, 10, 1, "XA")},
+      {"MOVE.4 XA',[MBS]+O_PORT", fault(Fault::kWideRegister, 8, 0, "XA'")},
+      {"EX A,XA", fault(Fault::kWideRegister, 6, 1, "XA")},
+      {"INCSKIP.4,0 XA", fault(Fault::kWideRegister, 13, 0, "XA")},
+      {"ADDC.4 #2'10011001,[MBS]+{HL}", fault(Fault::kValueRange, 8, 0, "#2'10011001")},
+      {"MOVE.4 #10'3328,L", fault(Fault::kValueRange, 8, 0, "#10'3328")},
+      {"MOVE.8 #8'5545,BC", fault(Fault::kValueRange, 8, 0, "#8'5545")},
+      {"MOVE.4 #\"x\",A", fault(Fault::kValueRange, 8, 0, "#\"x\"")},
+      {"MOVE.4 #16,A", fault(Fault::kValueRange, 8, 0, "#16")},
+      {"MOVE.4 #-9,A", fault(Fault::kValueRange, 8, 0, "#-9")},
+      {"MOVE.8 #256,XA", fault(Fault::kValueRange, 8, 0, "#256")},
+      {"MOVE.8 #-129,XA", fault(Fault::kValueRange, 8, 0, "#-129")},
+      {"MOVE.2 #4,RBS", fault(Fault::kValueRange, 8, 0, "#4")},
+      {"MOVE.4 #16,MBS", fault(Fault::kValueRange, 8, 0, "#16")},
+      {"MOVE #16,A", fault(Fault::kValueRange, 6, 0, "#16")},
+      {"MOVE.4 #(16'1234) .AND. 16'FF,A", fault(Fault::kValueRange, 8, 0, "#(16'1234) .AND. 16'FF")},
+      {"MOVE.4 #99999999999999999999999,A", fault(Fault::kValueRange, 8, 0, "#99999999999999999999999")},
+      {"MOVE.4 #-(99999999999999999999999),A", fault(Fault::kValueRange, 8, 0, "#-(99999999999999999999999)")},
+      {"MOVE.4 #1 .SL. 4,A", fault(Fault::kValueRange, 8, 0, "#1 .SL. 4")},
+      {"COMPSKIP.4,EQ #16'10,[MBS]+{HL}", fault(Fault::kValueRange, 15, 0, "#16'10")},
   };
   for (const auto& c : cases) EXPECT_EQ(readLineOf(c.line), c.reading) << c.line;
 }

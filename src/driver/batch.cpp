@@ -481,13 +481,21 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     for (size_t i = 0; i < files.size(); ++i) threads->waitDone(i);
   }
 
-  if (!cl.quiet && passedOver > 0) {
-    // Once for the run: sources of another extension are easily missed.
-    con.writeNumber(static_cast<long long>(passedOver));
-    con.write(passedOver == 1 ? " file of the folders searched was passed over: its extension is not "
-                              : " files of the folders searched were passed over: their extension is not ");
-    con.write(sourceExtensionsText(cl));
-    con.write(" (--source-ext EXT takes files ending in EXT as sources too)\r\n");
+  if (passedOver > 0) {
+    // Once for the run: sources of another extension are easily missed, also under /Q, where
+    // the line goes to standard error as a warning.
+    const std::string passedOverText =
+        std::to_string(passedOver) +
+        (passedOver == 1 ? " file of the folders searched was passed over: its extension is not "
+                         : " files of the folders searched were passed over: their extension is not ") +
+        sourceExtensionsText(cl) + " (--source-ext EXT takes files ending in EXT as sources too)";
+    if (!cl.quiet) {
+      con.writeLine(passedOverText);
+    } else {
+      con.flush();
+      console.err << "kestravo: warning: " << passedOverText << kMessageEnd;
+      console.err.flush();
+    }
   }
   if (!cl.quiet) {
     con.write("Files / source lines / errors: ");

@@ -48,7 +48,7 @@ constexpr std::string_view kHelp[] = {
     "  /N         no data sizes (NOT A instead of NOT.4 A)",
     "  /D         show every source line instead of progress stars",
     "  /E         exit status 1 when a line had an error (with /W, or a warning)",
-    "  /L         precede each error report by INPUT:LINE:COLUMN: error N: TEXT",
+    "  /L         precede each error report by INPUT:LINE:COLUMN: error: TEXT [N]",
     "  /Q         quiet: only the error reports; no banner, names, stars or summary",
     "  /W         warnings: each doubtful translation (written without a fault, but not",
     "             what the NEC meant) with a caret and its cause; with /E a warning fails",

@@ -321,8 +321,8 @@ TEST(WordList, TyposToldFromDirectives) {
   options.report = true;
   options.located = true;
   const PassOutput out = translateWithGeneralCore(input, options);
-  EXPECT_NE(out.console.find("in.asm:1:6: error 46: end of statement expected; MVO: did you mean MOV? MVO is not "
-                             "translated: the statement is left as written\r\n"),
+  EXPECT_NE(out.console.find("in.asm:1:6: error: end of statement expected; MVO: did you mean MOV? MVO is not "
+                             "translated: the statement is left as written [46]\r\n"),
             std::string::npos)
       << out.console;
   EXPECT_NE(out.console.find("CRL1: did you mean CLR1?"), std::string::npos);

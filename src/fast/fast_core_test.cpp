@@ -29,7 +29,7 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tMOV\tA,@HL ; load", true},
       {"\tmov\txa,#12h", true},
       {"\tXCH\tA,@HL-", true},
-      {"\tSKE\tA,#'a'", true},
+      {"\tMOV\tXA,#'a'", true},
       {"\tIN\tA,PORT0", true},
       {"\tDECS\tCOUNT", true},
       {"\tAND1\tCY,@H+0DH.1", true},
@@ -49,7 +49,7 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"\tBASE\tHEX", true},
       {"C1\tEQU\tHIGH TABLE+LOW(X SHL 2)", true},
       {"CODE CSEG 100H", true},
-      {"\tMOV\tA,#H'1f+'a'", true},
+      {"\tMOV\tXA,#H'1f+'a'", true},
       {"\tMOV\tA", false},            // fault: no comma
       {"LOOP: 123", false},           // fault: no mnemonic
       {"\tNOP\tX", false},            // fault: more than a comment behind

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "testing/general_pass.h"
@@ -157,6 +158,37 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
         }
       }
     }
+  }
+}
+
+// /L's lines are read by editors' and CI's problem matchers for gcc: VS Code's $gcc, say. Each
+// fault's line and each warning's is theirs, with its severity, column and (for a fault) its
+// number in brackets at the end.
+TEST(Pass, LocatedLinesReadAsGccDiagnostics) {
+  const std::regex gcc(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
+  const std::string input = crlf({"LOOP: 123", "|MOV|A", "|MVO|A,B", "|cpu|75104", "|END|'", "|MOV|A,@LH",
+                                  "|BR|$+2", "|NOP"});
+  PassOptions options;
+  options.located = true;
+  options.warnings = true;
+  for (const PassOutput& out : {translateTextWith(input, options), translateWithGeneralCore(input, options)}) {
+    std::vector<std::string> found;
+    for (size_t at = 0; at < out.console.size();) {
+      const size_t end = out.console.find("\r\n", at);
+      const std::string line = out.console.substr(at, end - at);
+      at = end + 2;
+      std::smatch m;
+      if (line.rfind("in.asm:", 0) != 0) continue;
+      ASSERT_TRUE(std::regex_match(line, m, gcc)) << line;
+      std::string entry = m[2].str() + ":" + m[3].str() + " " + m[4].str();
+      std::smatch number;
+      const std::string message = m[5].str();
+      if (std::regex_search(message, number, std::regex(R"( \[(\d+)\]$)"))) entry += " " + number[1].str();
+      found.push_back(entry);
+    }
+    const std::vector<std::string> expected = {"1:7 error 46", "2:7 error 42", "3:6 error 46", "4:6 error 46",
+                                               "5:7 error 2",  "6:8 warning",  "7:5 warning"};
+    EXPECT_EQ(found, expected);
   }
 }
 

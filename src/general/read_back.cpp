@@ -47,6 +47,12 @@ Doubt doubtOf(Fault fault) {
       return Doubt::kSecondBitNumber;
     case Fault::kBitNotation:
       return Doubt::kBitNotation;
+    case Fault::kNarrowRegister:
+      return Doubt::kNarrowRegister;
+    case Fault::kWideRegister:
+      return Doubt::kWideRegister;
+    case Fault::kValueRange:
+      return Doubt::kValueRange;
     case Fault::kNone:
       break;
   }

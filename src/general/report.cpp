@@ -69,23 +69,24 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
 
 namespace {
 
-/// With located reports, the line in front of a fault's statement: INPUT:LINE:COLUMN: error
-/// N: TEXT; CAUSE, the column counted in bytes of the source line as read (the form editors
-/// and CI annotate).
+/// With located reports, the line in front of a fault's statement: INPUT:LINE:COLUMN: error:
+/// TEXT; CAUSE [N], the column counted in bytes of the source line as read, the error number
+/// where gcc puts the option behind a diagnostic: the form that editors' and CI's problem
+/// matchers for gcc read.
 void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestravo::Cause cause,
                         std::string_view word) {
   if (!st.locatedReports) return;
   OutputBuffer& con = *st.console;
   writeLocation(st, sourceColumn);
-  con.write("error ");
-  con.writeNumber(number);
-  con.write(": ");
+  con.write("error: ");
   con.write(errorText(number));
   if (cause != kestravo::Cause::kNone) {
     con.write("; ");
     writeCause(con, cause, word, cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word) : std::string_view());
   }
-  con.write("\r\n");
+  con.write(" [");
+  con.writeNumber(number);
+  con.write("]\r\n");
 }
 
 }  // namespace

@@ -147,6 +147,14 @@ std::string_view doubtText(Doubt doubt) {
       return "the parentheses do not pair up";
     case Doubt::kSecondBitNumber:
       return "a second bit number: a bit operand has one (address.bit)";
+    case Doubt::kNarrowRegister:
+      return "a 4-bit register in an 8-bit instruction: a register pair (XA, HL, DE, BC) or an \"@\" may be "
+             "meant";
+    case Doubt::kWideRegister:
+      return "a register pair in a 4-bit instruction: a 4-bit register, or an \"@\" (@HL), may be meant";
+    case Doubt::kValueRange:
+      return "a value that does not fit the instruction's size: 4 bits hold -8 to 15, 8 bits -128 to 255, "
+             "2 bits -2 to 3";
     default:
       return "";
   }

@@ -38,6 +38,9 @@ enum class Doubt : unsigned char {
   kMissingValue,     ///< an operator where a value belongs
   kUnbalanced,       ///< parentheses that do not pair up
   kSecondBitNumber,  ///< a second bit number
+  kNarrowRegister,   ///< a 4-bit register in an 8-bit instruction
+  kWideRegister,     ///< a register pair in a 4-bit instruction
+  kValueRange,       ///< an immediate whose value does not fit the instruction's size
 };
 
 /// What caused a fault, in a porting engineer's terms.

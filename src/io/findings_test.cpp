@@ -46,7 +46,7 @@ TEST(Findings, WhatNeedsAPersonsHand) {
   } cases[] = {
       // Clean statements, labels alone, comments and empty lines are not flagged.
       {"\tMOV\tA,@HL\r\nLOOP:\r\n; note\r\n\r\nX EQU 0FH\r\nCODE CSEG 100H\r\n\tDB\t'AB',1\r\n", {}},
-      {"\tmov\ta,#'#'\r\n\tMOV\tA,#H'1F\r\n\tMOV\tA,#''''\r\n\tBR\t$LOOP\r\n\tEI\r\n\tEND\r\n\tRET\r\n", {}},
+      {"\tmov\txa,#'#'\r\n\tMOV\tA,#H'F\r\n\tMOV\tXA,#''''\r\n\tBR\t$LOOP\r\n\tEI\r\n\tEND\r\n\tRET\r\n", {}},
       {"T EQU HIGH TABLE\r\nU EQU LOW (T+1) SHL 2\r\n\tSET1\t@H+0FH.3\r\n\tSKT\t0FB0H.@L\r\n\tSEL\tRB1\r\n", {}},
       {"\tDB\t'DON''T PRESS',0\r\nV EQU '+'\r\nW EQU X_AND\r\nC CSEG UNITS\r\n\tBR\t$-LOOP\r\n",
        {"5" + d(Doubt::kShortBranchPrefix) + "@5 [$-LOOP]"}},

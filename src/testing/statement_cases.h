@@ -32,9 +32,18 @@ inline std::string expectedLines(std::string_view lines) {
 }
 
 /// The rows of the statement tables that are no valid NEC (typos, forms NEC does not have)
-/// and whose translation, read back, is not well-formed CALM. Reading back flags no other
-/// row; a row with a control byte or a byte from 0x7F up in it is no valid NEC either.
-inline bool isNoNecRowThatReadingBackFlags(std::string_view source) {
+/// and whose translation, read back, is not well-formed CALM (withSizes: translated with data
+/// sizes, not under /N). Reading back flags no other row; a row with a control byte or a byte
+/// from 0x7F up in it is no valid NEC either.
+inline bool isNoNecRowThatReadingBackFlags(std::string_view source, bool withSizes) {
+  // Widths that do not fit the size that the translation writes, and with it, that of the
+  // first register: without sizes, these read as CALM.
+  static constexpr std::string_view kRowsWithSizes[] = {
+      "MOVT A,@PCDE",
+      "|OUT|PORT,XA'",
+  };
+  for (std::string_view row : kRowsWithSizes)
+    if (withSizes && source == row) return true;
   static constexpr std::string_view kRows[] = {
       // Numbers with digits that their radix does not have, or with a quote left over.
       "X|EQU|0A5D",
@@ -116,6 +125,24 @@ inline bool isNoNecRowThatReadingBackFlags(std::string_view source) {
       "|MOVT|XA,",
       "POP",
       "|PUSH|",
+      // Widths that do not fit, whatever the size: a 4-bit register beside a pair, a value
+      // beyond 4 bits (a character's code counts) into a 4-bit register.
+      "|MOV|A,BC",
+      "MOV|A,BC",
+      "|MOV|A,HL'",
+      "MOV|A,HL'",
+      "|MOV|A,XA",
+      "MOV|A,XA",
+      "|MOV|XA,A",
+      "|XCH|A,XA",
+      "|MOV|A,#0FFH",
+      "MOV|A,#0FFH",
+      "|MOV|A,#12H",
+      "MOV|A,#12H",
+      "MOV|A,#'A'+1",
+      "MOV A,#'a'",
+      "|MOV|A,#'a'",
+      "|SKE|A,#'z'",
   };
   for (std::string_view row : kRows)
     if (source == row) return true;
@@ -136,7 +163,7 @@ inline std::string readBackFlagsOnlyWhatIsNoNec(const std::string& source, const
   const PassOutput unread = translateWithGeneralCore(input, reported);
   general::setReadBackForTesting(true);
   const bool flagged = read.findings != unread.findings;
-  const bool listed = isNoNecRowThatReadingBackFlags(source);
+  const bool listed = isNoNecRowThatReadingBackFlags(source, options.withSizes);
   if (flagged && !listed) return "reading the translation back flags it: valid NEC must read as CALM";
   bool printable = true;
   for (char c : source) {
