@@ -123,6 +123,10 @@ bool number(Value& v) {
       if (digitValue(v.s[k]) >= radix) return v.found.set(Fault::kRadixDigit, k);
     return true;
   }
+  // Decimal digits with a letter among them: the fault lies at the first byte that is no
+  // hexadecimal digit either (the O of 0FOH), else at the first letter (the B of 2B).
+  for (size_t k = start; k < v.p; ++k)
+    if (digitValue(v.s[k]) >= 16) return v.found.set(Fault::kRadixDigit, k);
   for (size_t k = start; k < v.p; ++k)
     if (!isDigit(v.s[k])) return v.found.set(Fault::kRadixDigit, k);
   return true;

@@ -223,7 +223,7 @@ void translateReadLine(TranslatorState& st, int kept, ExpressionNote* note) {
   // (a rule's values only, where a word list's rule decided it).
   if (statement && st.errCol == 0 && !st.leftAsWritten && note->doubt == Doubt::kNone &&
       (st.ruleApplied == nullptr || st.valuesFrom != 0))
-    readBack(st, st.outFile->buffered().substr(outStart));
+    readBack(st, st.outFile->buffered().substr(outStart), source.view());
   if (st.warnings && st.errCol == 0 && note->doubt != Doubt::kNone) reportWarning(st, *note, source.view());
   if (st.findings != nullptr) kestravo::recordFinding(st, *note, source.view(), outStart);
 }

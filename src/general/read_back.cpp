@@ -4,6 +4,7 @@
 
 #include "calm/reader.h"
 #include "general/expression.h"
+#include "general/scanner.h"
 
 namespace kestravo::general {
 
@@ -71,15 +72,24 @@ int sourceColumnOf(const TranslatorState& st, const calm::Reading& r) {
   return st.operandColumns[std::min(k, taken - 1)];
 }
 
-}  // namespace
+/// The source column of the byte at `offset` in the field written (`field`), which begins at
+/// `column` in the source: where no byte of the field in front of it was rewritten (the same
+/// bytes in the source, letter case aside); else the field's own column.
+int byteColumn(std::string_view field, size_t offset, std::string_view source, int column) {
+  const size_t from = static_cast<size_t>(column - 1);
+  if (offset == 0 || offset > field.size() || from > source.size() || source.size() - from < offset) return column;
+  for (size_t k = 0; k < offset; ++k)
+    if (upperCased(field[k]) != upperCased(source[from + k])) return column;
+  return column + static_cast<int>(offset);
+}
 
-namespace {
 thread_local bool readingBack = true;
+
 }  // namespace
 
 void setReadBackForTesting(bool on) { readingBack = on; }
 
-void readBack(TranslatorState& st, std::string_view written) {
+void readBack(TranslatorState& st, std::string_view written, std::string_view source) {
   if (!readingBack) return;
   const bool values = st.ruleApplied != nullptr;
   const std::string_view text = values
@@ -90,7 +100,9 @@ void readBack(TranslatorState& st, std::string_view written) {
   if (r.ok()) return;
   const std::string_view field =
       text.substr(static_cast<size_t>(r.fieldStart), static_cast<size_t>(r.fieldEnd - r.fieldStart));
-  const int column = sourceColumnOf(st, r);
+  const int column = r.at >= r.fieldStart
+                         ? byteColumn(field, static_cast<size_t>(r.at - r.fieldStart), source, sourceColumnOf(st, r))
+                         : sourceColumnOf(st, r);
   if (r.fault == Fault::kStrayByte)
     noteStrayByte(r.byte, field, column);
   else

@@ -8,10 +8,12 @@ namespace kestravo::general {
 
 /// Reads back as CALM what the translation changed of the statement just translated, and
 /// notes a doubt where it is not well formed: the reader's cause, the text of the field that
-/// holds it, and the source column of that field. What is read: the lines written for the
-/// statement (`written`), or of a statement that a word list's rule decided, only the values
-/// that the rule rewrote.
-void readBack(TranslatorState& st, std::string_view written);
+/// holds it, and its source column: that of the byte where reading stopped, where the field
+/// up to that byte stands in the source (`source`, the statement as read) as written, letter
+/// case aside; else that of the field. What is read: the lines written for the statement
+/// (`written`), or of a statement that a word list's rule decided, only the values that the
+/// rule rewrote.
+void readBack(TranslatorState& st, std::string_view written, std::string_view source);
 
 /// For tests only: turns the reading back off (and on again) on this thread, so that a test
 /// can tell the doubts that reading back adds.

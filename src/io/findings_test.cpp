@@ -88,8 +88,11 @@ TEST(Findings, WhatNeedsAPersonsHand) {
 }
 
 // What the translation writes is read back as CALM: a statement that is not well formed is
-// doubtful, with the cause that reading found, the field that holds it as written and the
-// source column of that field. These come out of the mechanical rules without a fault.
+// doubtful, with the cause that reading found and the field that holds it as written. These
+// come out of the mechanical rules without a fault. The column is the source's of the byte
+// where reading stopped, where the field in front of it stands in the source as written
+// (letter case aside), else the field's: a number rewritten in front of it (8'129,
+// [MBS]+16'1G) keeps the field's column.
 TEST(Findings, WhatIsNotCalmWhenReadBack) {
   const auto d = [](Doubt doubt, int column, std::string_view field) {
     return "1 doubt " + std::to_string(static_cast<int>(doubt)) + "@" + std::to_string(column) + " [" +
@@ -99,8 +102,8 @@ TEST(Findings, WhatIsNotCalmWhenReadBack) {
     const char* source;
     std::string finding;
   } cases[] = {
-      {"\tMOV\tXA,#'AB'", d(Doubt::kLongConstant, 9, "#\"A\"\",XA")},
-      {"X EQU H'", d(Doubt::kOpenQuote, 7, "H\"")},
+      {"\tMOV\tXA,#'AB'", d(Doubt::kLongConstant, 10, "#\"A\"\",XA")},
+      {"X EQU H'", d(Doubt::kOpenQuote, 8, "H\"")},
       {"\tSKF\tCY", d(Doubt::kUnknownMnemonic, 2, "TESTSKIPC")},
       {"\tskf\tcy", d(Doubt::kUnknownMnemonic, 2, "TESTSKIPC")},
       {"\tSKTCLR\tCY ; c", d(Doubt::kUnknownMnemonic, 2, "TCLRSKIPC")},
@@ -111,24 +114,24 @@ TEST(Findings, WhatIsNotCalmWhenReadBack) {
       {"\tSET1\t0FB0H.2.3", d(Doubt::kSecondBitNumber, 7, "[MBS]+16'FB0:#2.3")},
       {"\tSET1\t@H+FLAG", d(Doubt::kHPlusWithoutBit, 7, "@H+FLAG")},
       {"X EQU 12Q9", d(Doubt::kRadixDigit, 7, "8'129")},
-      {"N EQU 1BO", d(Doubt::kRadixDigit, 7, "1BO")},
+      {"N EQU 1BO", d(Doubt::kRadixDigit, 9, "1BO")},
       {"\tMOV\tA,H'1G", d(Doubt::kRadixDigit, 8, "[MBS]+16'1G")},
-      {"\tDB\t2B", d(Doubt::kRadixDigit, 5, "2B")},
-      {"\tDB\t1,'AB',2,3G", d(Doubt::kRadixDigit, 14, "3G")},
-      {"\tMOV\tXA,#1G0H", d(Doubt::kRadixDigit, 9, "#1G0H")},
+      {"\tDB\t2B", d(Doubt::kRadixDigit, 6, "2B")},
+      {"\tDB\t1,'AB',2,3G", d(Doubt::kRadixDigit, 15, "3G")},
+      {"\tMOV\tXA,#1G0H", d(Doubt::kRadixDigit, 11, "#1G0H")},
       {"\tADDS\tA,#1OH", d(Doubt::kRadixDigit, 9, "#8'1H")},
-      {"Y EQU 1+(2", d(Doubt::kUnbalanced, 7, "1+(2")},
-      {"CODE CSEG AT 100H", d(Doubt::kMissingOperator, 11, "AT 16'100")},
-      {"X EQU A EQ B", d(Doubt::kMissingOperator, 7, "A EQ B")},
-      {"\tSET1\tFL:AG1", d(Doubt::kStrayByte, 7, "FL:AG1")},
-      {"\tSKT\tFLAG1]", d(Doubt::kStrayByte, 6, "FLAG1]")},
+      {"Y EQU 1+(2", d(Doubt::kUnbalanced, 9, "1+(2")},
+      {"CODE CSEG AT 100H", d(Doubt::kMissingOperator, 14, "AT 16'100")},
+      {"X EQU A EQ B", d(Doubt::kMissingOperator, 9, "A EQ B")},
+      {"\tSET1\tFL:AG1", d(Doubt::kStrayByte, 9, "FL:AG1")},
+      {"\tSKT\tFLAG1]", d(Doubt::kStrayByte, 11, "FLAG1]")},
       {"\tSEL\tMB10'", d(Doubt::kNoDigits, 6, "#10'")},
       {"\tBR'", d(Doubt::kUnknownMnemonic, 2, "JUMP\"")},
       {"\tINCS\tBITCNT'", d(Doubt::kOpenQuote, 7, "[MBS]+BITCNT\"")},
       {"\tPUSH\tA", d(Doubt::kBadOperand, 7, "A")},
       {"\tPOP", d(Doubt::kOperandCount, 5, "")},
       {"\tMOV1\tCY,0FB0H.2.1", d(Doubt::kSecondBitNumber, 10, "16'FB0:#2.1")},
-      {"\tAND\tA,#(1", d(Doubt::kUnbalanced, 8, "#(1")},
+      {"\tAND\tA,#(1", d(Doubt::kUnbalanced, 9, "#(1")},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> found = findingsOf(std::string(c.source) + "\r\n");
