@@ -128,10 +128,11 @@ TEST(FastCore, ShowsManyFaultsOfWordsLeftAsWritten) {
 // takes the statement.
 TEST(FastCore, HandsOnDoubtfulOperandsOnlyForTheReport) {
   for (const char* source : {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2", "\tBR\t$+2", "\tBR\t$",
-                             "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG INBLOCK",
+                             "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG AT 1+",
                              "\tSEL\tMB", "\tSKT\tX+.1", "\tPUBLIC\tSTART,SCAN", "\tSET1\t@H+FLAG",
                              // What does not read back as CALM.
-                             "\tSKF\tCY", "\tIN\tA,PT3", "X EQU 12Q9"}) {
+                             "\tSKF\tCY", "\tIN\tA,PT3", "X EQU 12Q9", "\tMOV\tA,#16", "\tXCH\tA,XA",
+                             "K CSEG 100H X"}) {
     for (bool report : {false, true}) {
       PassOptions options;
       options.report = report;

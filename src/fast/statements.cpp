@@ -459,18 +459,19 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
   const Text x = operandAt<Reporting>(L, valueStart, w.first, false, valueEnd);
   if (!statementEndsAt(L, valueEnd)) return nullptr;
   char* value = o;
-  if (Reporting && segment && general::isRelocationAttribute(std::string_view(x.t, static_cast<size_t>(x.n))))
-    w.doubt = true;
   if (!segment || x.n > 0) {
     o = walk<Reporting>(x, o, w);
     if (o == nullptr) return nullptr;
   }
-  const int valueLength = static_cast<int>(o - value);
+  // A segment's .LOC line: the address behind AT, or the value; none for a relocation attribute.
+  const std::string_view address =
+      segment ? general::segmentAddress({value, static_cast<size_t>(o - value)}) : std::string_view();
+  const size_t addressFrom = address.empty() ? 0 : static_cast<size_t>(address.data() - value);
   o = restOfLine(L, valueEnd, o);
-  if (segment && x.n > 0) {
+  if (!address.empty()) {
     o = put(o, Calm("\t.LOC\t"));
-    std::memmove(o, value, static_cast<size_t>(valueLength));
-    o = put(put(o + valueLength, '\r'), '\n');
+    std::memmove(o, value + addressFrom, address.size());
+    o = put(put(o + address.size(), '\r'), '\n');
   }
   if (Reporting && w.doubt) return nullptr;
   return o;

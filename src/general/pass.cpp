@@ -21,9 +21,21 @@ static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputR
 }  // namespace
 
 bool isRelocationAttribute(std::string_view value) {
-  for (std::string_view word : {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT"})
+  // The uCOM-75X's, then those of NEC's other assemblers that a shared source may carry.
+  for (std::string_view word : {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT", "PAGE0", "UNITP", "SADDR",
+                                "SADDRP", "CALLT0", "CALLF", "FIXED", "IHRAM", "LRAM", "DSPRAM", "IXRAM"})
     if (value == word) return true;
   return false;
+}
+
+std::string_view segmentAddress(std::string_view value) {
+  if (isRelocationAttribute(value)) return {};
+  if (value.size() > 3 && value.substr(0, 3) == "AT ") {
+    size_t at = 3;
+    while (at < value.size() && value[at] == ' ') ++at;
+    return value.substr(at);
+  }
+  return value;
 }
 
 void writeHeader(TranslatorState& st) {
@@ -63,12 +75,14 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
   const int start = st.pos;
   takeValue(st);
   if (!st.operand.empty()) {
-    if (isRelocationAttribute(st.operand.view())) noteDoubt(kestravo::Doubt::kRelocationAttribute, st.operand.view());
     rewriteExpression(st.operand);
     replaceOperandField(st, start);
-    st.locLine.assign("\t.LOC\t");
-    st.locLine.append(st.operand.view());
-    st.locPending = true;
+    const std::string_view address = segmentAddress(st.operand.view());
+    if (!address.empty()) {
+      st.locLine.assign("\t.LOC\t");
+      st.locLine.append(address);
+      st.locPending = true;
+    }
   }
   st.ident.clear();
 }

@@ -40,6 +40,11 @@ PassResult translateFile(TranslatorState& st, LineReader& in);
 /// where a CSEG or DSEG may have its address; value as taken, in capitals.
 bool isRelocationAttribute(std::string_view value);
 
+/// The address that a named segment's .LOC line takes, of its value as rewritten: the value
+/// behind NEC's AT (AT 16'100 gives 16'100), or the value itself; empty for a relocation
+/// attribute, which gives no .LOC line (it stays in the segment's comment).
+std::string_view segmentAddress(std::string_view value);
+
 /// Writes the five CALM header lines (none when st.headerLines is off).
 void writeHeader(TranslatorState& st);
 

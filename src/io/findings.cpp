@@ -103,8 +103,6 @@ std::string_view doubtText(Doubt doubt) {
       return "a byte that no expression holds";
     case Doubt::kShortBranchPrefix:
       return "\"$\" is read as the short-branch prefix; if the location counter is meant, write APC in its place";
-    case Doubt::kRelocationAttribute:
-      return "a relocation attribute, not an address: the segment's .LOC goes to a name of that spelling";
     case Doubt::kBitNotation:
       return "NEC bit notation left in a value: CALM writes a bit as address:#bit where it is used";
     case Doubt::kUnclosedString:

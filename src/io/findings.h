@@ -18,7 +18,6 @@ enum class Doubt : unsigned char {
   kAtSign,               ///< an "@" inside it
   kStrayByte,            ///< a byte that no expression holds, such as a backtick
   kShortBranchPrefix,    ///< "$" in front of an operator or nothing, read as the short-branch prefix
-  kRelocationAttribute,  ///< a segment's relocation attribute taken for its address
   kBitNotation,          ///< address.bit left in a value
   kUnclosedString,       ///< a string in a data list without its closing quote
   kNoBank,               ///< SEL without MBn or RBn

@@ -70,11 +70,11 @@ TEST(Findings, WhatNeedsAPersonsHand) {
        {"1" + h + "@8 [#]", "2" + a + "@6 [@HL+]", "3" + s + "@8 [1`]", "4" + e + "@4 []", "5" + e + "@4 []",
         "6" + e + "@5 []", "7" + e + "@6 []", "8" + e + "@7 []"}},
       // Translations that cannot be what the author meant.
-      {"\tBR\t$+2\r\n\tBR\t$\r\n\tMOV\tA,#12H+\r\nQ EQU X SHL\r\nK CSEG INBLOCK\r\nB EQU 0FF5H.3\r\n"
+      {"\tBR\t$+2\r\n\tBR\t$\r\n\tMOV\tA,#12H+\r\nQ EQU X SHL\r\n\tMOV\tA,#16\r\nB EQU 0FF5H.3\r\n"
        "KEYDN EQU FLAGS.0\r\n\tDB\t'UNTERM,0\r\n\tSEL\tMB\r\n\tSKT\tX+.1\r\n",
        {"1" + d(Doubt::kShortBranchPrefix) + "@5 [$+2]", "2" + d(Doubt::kShortBranchPrefix) + "@5 [$]",
         "3" + d(Doubt::kTrailingOperator) + "@8 [16'12+]", "4" + d(Doubt::kTrailingOperator) + "@7 [X .SL.]",
-        "5" + d(Doubt::kRelocationAttribute) + "@8 [INBLOCK]", "6" + d(Doubt::kBitNotation) + "@7 [16'FF5.3]",
+        "5" + d(Doubt::kValueRange) + "@8 [#16]", "6" + d(Doubt::kBitNotation) + "@7 [16'FF5.3]",
         "7" + d(Doubt::kBitNotation) + "@11 [FLAGS.0]", "8" + d(Doubt::kUnclosedString) + "@5 [UNTERM,0]",
         "9" + d(Doubt::kNoBank) + "@6 [MB]", "10" + d(Doubt::kTrailingOperator) + "@6 [X+]"}},
       // A NUL byte is a stray byte too.
@@ -121,7 +121,7 @@ TEST(Findings, WhatIsNotCalmWhenReadBack) {
       {"\tMOV\tXA,#1G0H", d(Doubt::kRadixDigit, 11, "#1G0H")},
       {"\tADDS\tA,#1OH", d(Doubt::kRadixDigit, 9, "#8'1H")},
       {"Y EQU 1+(2", d(Doubt::kUnbalanced, 9, "1+(2")},
-      {"CODE CSEG AT 100H", d(Doubt::kMissingOperator, 14, "AT 16'100")},
+      {"CODE CSEG 100H 2", d(Doubt::kMissingOperator, 11, "16'100 2")},
       {"X EQU A EQ B", d(Doubt::kMissingOperator, 9, "A EQ B")},
       {"\tSET1\tFL:AG1", d(Doubt::kStrayByte, 9, "FL:AG1")},
       {"\tSKT\tFLAG1]", d(Doubt::kStrayByte, 11, "FLAG1]")},

@@ -47,11 +47,11 @@ constexpr Rule kRules[] = {
      "The statement is translated without a fault, but the mechanical rules read it otherwise than NEC does, or an "
      "operand that takes a value or an address holds no valid expression: an empty one, a byte that no expression "
      "holds, an operator at its end, NEC bit notation left in a value, a string without its closing quote, \"$\" read "
-     "as the short-branch prefix, a relocation attribute taken for a segment's address, SEL without a bank number, "
+     "as the short-branch prefix, SEL without a bank number, "
      "@H+ without a bit number, PUBLIC made a comment (its names are not exported). Or the CALM written, read back, is not well formed: a mnemonic that CALM does not "
      "have, an operand it does not take, a port that is not a PORTn name, a digit that its radix does not have, a "
      "quoted text of more than one character, a second bit number, a word where an operator belongs, parentheses "
-     "that do not pair up.",
+     "that do not pair up, a register, a pair or a value whose width does not fit the instruction's size.",
      "Check the CALM line against the NEC one and write it by hand where the message says what was meant; most "
      "come from a typo or a form that NEC does not have, and the CALM assembler would stop on most of them."},
     {"left-as-written", "LeftAsWritten", "note", "a statement whose first word is not translated, left as written",
