@@ -970,4 +970,38 @@ Reading readValues(std::string_view text) {
   return readOperands(text, skipBlanks(text, 0), &kValues, 1, kNoSize);
 }
 
+Reading readBitValues(std::string_view text) {
+  static constexpr Form kBitValues{kNoSize, 1, kMany, kBare | kBitAddress, kBare | kBitAddress, false};
+  return readOperands(text, skipBlanks(text, 0), &kBitValues, 1, kNoSize);
+}
+
+Reading readNames(std::string_view text) {
+  Reading r;
+  for (size_t p = skipBlanks(text, 0);; p = skipBlanks(text, p + 1)) {
+    size_t end = p;
+    while (end < text.size() && text[end] != ',' && text[end] != ';') ++end;
+    size_t last = end;
+    while (last > p && isBlank(text[last - 1])) --last;
+    size_t q = p;
+    if (q < last && isNameStart(text[q]))
+      while (q < last && isNameByte(text[q])) ++q;
+    if (q != last || q == p) {
+      // An item that is no name: its own fault as a value (a parenthesis not closed), else
+      // the first byte behind the name's.
+      Found value;
+      if (p < last) readOperandValue(text, p, last, false, value);
+      r.fault = p == last ? Fault::kEmpty : value.fault != Fault::kNone ? value.fault : Fault::kNotAName;
+      r.at = static_cast<int>(value.fault != Fault::kNone ? value.at : skipBlanks(text, q));
+      r.byte = value.byte;
+      r.operand = r.operands;
+      r.fieldStart = static_cast<int>(p);
+      r.fieldEnd = static_cast<int>(last);
+      return r;
+    }
+    ++r.operands;
+    if (end >= text.size() || text[end] != ',') return r;
+    p = end;
+  }
+}
+
 }  // namespace kestravo::calm

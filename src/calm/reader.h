@@ -55,6 +55,7 @@ enum class Fault : unsigned char {
   kNarrowRegister,    ///< a 4-bit register in an 8-bit instruction
   kWideRegister,      ///< a register pair in a 4-bit instruction
   kValueRange,        ///< an immediate whose value does not fit the instruction's size
+  kNotAName,          ///< something other than a name where a list of names belongs
 };
 
 /// What reading found: nothing, or the first fault.
@@ -78,5 +79,13 @@ Reading readLines(std::string_view text);
 
 /// Reads a list of values parted by commas, up to the end or a comment.
 Reading readValues(std::string_view text);
+
+/// Reads a list of values parted by commas, each of which may be a bit (address:#bit), up to
+/// the end or a comment.
+Reading readBitValues(std::string_view text);
+
+/// Reads a list of names parted by commas (as .IMPORT and .EXPORT take them), up to the end or
+/// a comment.
+Reading readNames(std::string_view text);
 
 }  // namespace kestravo::calm

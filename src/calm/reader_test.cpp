@@ -419,5 +419,26 @@ TEST(CalmReader, ValuesParted) {
   EXPECT_EQ(readingOf("A,B C", readValues("A,B C")), fault(Fault::kMissingOperator, 5, 1, "B C"));
 }
 
+// Names as .IMPORT and .EXPORT take them, and values that may be bits, as rules of a word list
+// write them.
+TEST(CalmReader, NamesAndBitValues) {
+  for (const char* ok : {"KEYSCAN,KEYINIT", "F_DIRTY; flags", "X", " A , B ;c"}) EXPECT_TRUE(readNames(ok).ok()) << ok;
+  const struct {
+    const char* text;
+    std::string reading;
+  } names[] = {
+      {"A+1", fault(Fault::kNotAName, 2, 0, "A+1")},
+      {"A,16'12", fault(Fault::kNotAName, 3, 1, "16'12")},
+      {"CODE (A, B", fault(Fault::kMissingOperator, 6, 0, "CODE (A")},
+      {"A,,B", fault(Fault::kEmpty, 3, 1, "")},
+      {"A B", fault(Fault::kMissingOperator, 3, 0, "A B")},
+  };
+  for (const auto& c : names) EXPECT_EQ(readingOf(c.text, readNames(c.text)), c.reading) << c.text;
+  for (const char* ok : {"FLAGS0:#0", "16'FF5:#3; c", "FLAG1, 16'20:#1", "X"}) EXPECT_TRUE(readBitValues(ok).ok()) << ok;
+  EXPECT_EQ(readingOf("16'20:#1.2", readBitValues("16'20:#1.2")), fault(Fault::kSecondBitNumber, 9, 0, "16'20:#1.2"));
+  // A bit where plain values belong is no value.
+  EXPECT_EQ(readingOf("16'FF5:#3", readValues("16'FF5:#3")), fault(Fault::kBadOperand, 1, 0, "16'FF5:#3"));
+}
+
 }  // namespace
 }  // namespace kestravo::calm

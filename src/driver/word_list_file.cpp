@@ -1,5 +1,7 @@
 #include "driver/word_list_file.h"
 
+#include <utility>
+
 #include "general/dispatch.h"
 #include "general/scanner.h"
 
@@ -42,6 +44,21 @@ std::string ruleWord(std::string_view field) {
   return word;
 }
 
+/// The form of a rule's operands named by word; false for none.
+bool operandsForm(std::string_view word, general::WordRule::Operands& operands) {
+  using Operands = general::WordRule::Operands;
+  static constexpr std::pair<std::string_view, Operands> kForms[] = {{"expressions", Operands::kExpressions},
+                                                                    {"file", Operands::kFile},
+                                                                    {"names", Operands::kNames},
+                                                                    {"bits", Operands::kBits}};
+  for (const auto& [name, form] : kForms)
+    if (word == name) {
+      operands = form;
+      return true;
+    }
+  return false;
+}
+
 /// Reads one rule from the fields of a line; empty, or what was expected.
 std::string parseRule(const std::vector<std::string_view>& fields, general::WordRule& rule) {
   rule.word = ruleWord(fields[0]);
@@ -54,12 +71,10 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
     rule.action = general::WordRule::Action::kComment;
   } else if (fields.size() >= 2 && fields[1] == "=") {
     if (fields.size() < 3) return "expected the word to write behind \"=\"";
-    if (fields.size() > 4 || (fields.size() == 4 && fields[3] != "expressions" && fields[3] != "file"))
-      return "expected nothing, \"expressions\" or \"file\" behind the word to write";
     rule.action = general::WordRule::Action::kReplace;
     rule.replacement = fields[2];
-    rule.expressions = fields.size() == 4 && fields[3] == "expressions";
-    rule.file = fields.size() == 4 && fields[3] == "file";
+    if (fields.size() > 4 || (fields.size() == 4 && !operandsForm(fields[3], rule.operands)))
+      return "expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind the word to write";
   } else if (fields.size() >= 2 && (fields[1] == "keep" || fields[1] == "comment")) {
     return "expected nothing behind \"" + std::string(fields[1]) + "\"";
   } else {

@@ -28,23 +28,30 @@ TEST(WordList, ReadsEveryFormOfRule) {
                          "EXTRN = .IMPORT expressions   # names\n"
                          "  cpu comment\n"
                          "SCANKEY keep\n"
-                         "$include = .INS\n",
+                         "$include = .INS\n"
+                         "PUBLIC = .EXPORT names\n"
+                         "BIT = = bits\n"
+                         "$INS2 = .INS file\n",
                          list),
             "");
-  ASSERT_EQ(list.rules().size(), 5u);
+  ASSERT_EQ(list.rules().size(), 8u);
   const WordRule* title = list.find("TITLE");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->action, WordRule::Action::kReplace);
   EXPECT_EQ(title->replacement, ".TITLE");
-  EXPECT_FALSE(title->expressions);
+  EXPECT_EQ(title->operands, WordRule::Operands::kAsWritten);
   EXPECT_EQ(title->line, 3);
   const WordRule* extrn = list.find("EXTRN");
   ASSERT_NE(extrn, nullptr);
-  EXPECT_TRUE(extrn->expressions);
+  EXPECT_EQ(extrn->operands, WordRule::Operands::kExpressions);
   EXPECT_EQ(extrn->replacement, ".IMPORT");
   EXPECT_EQ(list.find("CPU")->action, WordRule::Action::kComment);
   EXPECT_EQ(list.find("SCANKEY")->action, WordRule::Action::kKeep);
   EXPECT_EQ(list.find("$INCLUDE")->replacement, ".INS");
+  EXPECT_EQ(list.find("PUBLIC")->operands, WordRule::Operands::kNames);
+  EXPECT_EQ(list.find("BIT")->operands, WordRule::Operands::kBits);
+  EXPECT_EQ(list.find("BIT")->replacement, "=");
+  EXPECT_EQ(list.find("$INS2")->operands, WordRule::Operands::kFile);
   EXPECT_EQ(list.find("INCLUDE"), nullptr);
   EXPECT_EQ(list.find("cpu"), nullptr) << "words are looked up in capitals";
 }
@@ -107,14 +114,14 @@ TEST(WordList, RefusesWhatIsNoRule) {
       {"TITLE drop", "1: expected \"keep\", \"comment\" or \"= WORD\" behind TITLE"},
       {"TITLE keep it", "1: expected nothing behind \"keep\""},
       {"\n\nTITLE =", "3: expected the word to write behind \"=\""},
-      {"TITLE = .TITLE words", "1: expected nothing, \"expressions\" or \"file\" behind the word to write"},
-      {"TITLE = .TITLE expressions more", "1: expected nothing, \"expressions\" or \"file\" behind the word to write"},
+      {"TITLE = .TITLE words", "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
+      {"TITLE = .TITLE expressions more", "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
       // Words that KESTRAVO translates.
       {"mov keep", "1: MOV is translated by KESTRAVO"},
       {"END = .FINISH", "1: END is translated by KESTRAVO"},
       {"DB comment", "1: DB is translated by KESTRAVO"},
       {"EQU keep", "1: EQU is translated by KESTRAVO"},
-      {"cseg = SECTION", "1: CSEG is translated by KESTRAVO"},
+      {"set = ASSIGN", "1: SET is translated by KESTRAVO"},
       // A word with two rules, in either case.
       {"cpu comment\nCPU keep", "2: CPU has a rule already, on line 1"},
   };
@@ -187,6 +194,63 @@ TEST(WordList, EveryFormOfRuleOnEveryKindOfStatement) {
   }
 }
 
+/// The doubt of each record of a pass: "CAUSE@COLUMN", or empty where a record has none.
+std::vector<std::string> doubtsOf(const PassOutput& out) {
+  std::vector<std::string> doubts;
+  std::string_view bytes = out.findings;
+  Finding f;
+  while (readFinding(bytes, f))
+    doubts.push_back(f.doubt == Doubt::kNone ? "" : std::string(doubtText(f.doubt)).substr(0, 12) + "@" +
+                                                        std::to_string(f.doubtCol));
+  return doubts;
+}
+
+// The rule forms that real directives need: names (NEC's type wrapper dropped, the names joined
+// by commas) and bits (NEC's bit notation written address:#bit), each read back as a list of
+// names or of values: what they cannot write as CALM is a doubt at its place. Through both
+// cores, with data sizes and without.
+TEST(WordList, NamesAndBitsForms) {
+  WordList list;
+  ASSERT_EQ(readWordList("EXTRN = .IMPORT names\nPUBLIC = .EXPORT names\nBIT = = bits\n", list), "");
+  const struct {
+    const char* source;
+    const char* output;
+    const char* doubt;  ///< the first bytes of its cause and its column; empty: none
+  } cases[] = {
+      {"|EXTRN|CODE (KEYSCAN, KEYINIT, DISPINIT)", "|.IMPORT|KEYSCAN,KEYINIT,DISPINIT", ""},
+      {"|EXTRN|BIT (F_DIRTY) ; flags", "|.IMPORT|F_DIRTY; flags", ""},
+      {"|extrn|data(a), code (b,c)", "|.IMPORT|A,B,C", ""},
+      {"|EXTRN|NUMBER (N1)", "|.IMPORT|N1", ""},
+      {"|EXTRN|X, y", "|.IMPORT|X,Y", ""},
+      {"|PUBLIC|START, MAIN", "|.EXPORT|START,MAIN", ""},
+      {"|EXTRN|CODE (A, B", "|.IMPORT|CODE (A, B", "a word or a @13"},
+      {"|EXTRN|CODE (A+1)", "|.IMPORT|A+1", "no name wher@15"},
+      {"|EXTRN|'X'", "|.IMPORT|\"X\"", "no name wher@8"},
+      {"FLAG1|BIT|FLAGS0.0", "FLAG1|=|FLAGS0:#0", ""},
+      {"F2 BIT 0FF5H.3 ; c", "F2 = 16'FF5:#3; c", ""},
+      {"F5 BIT FLAG1, 20h.1", "F5 = FLAG1, 16'20:#1", ""},
+      {"F3 BIT @H+X.1", "F3 = @H+X.1", "a bit by a r@8"},
+      {"F4 BIT x.@l", "F4 = x.@l", "a bit by a r@8"},
+      {"F6 BIT 20H.1.2", "F6 = 16'20:#1.2", "a second bit@8"},
+  };
+  for (const auto& c : cases) {
+    for (bool sizes : {true, false}) {
+      PassOptions options;
+      options.withSizes = sizes;
+      options.words = &list;
+      options.report = true;
+      const std::string input = tabs(c.source) + "\r\n";
+      const PassOutput general = translateWithGeneralCore(input, options);
+      EXPECT_EQ(general.file, expectedLines(c.output)) << c.source;
+      EXPECT_EQ(doubtsOf(general), std::vector<std::string>{c.doubt}) << c.source;
+      EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
+      options.report = false;
+      EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+          << c.source;
+    }
+  }
+}
+
 /// What the records of a pass say of each statement: "WORD by RULE name NAME fault N", the
 /// parts that apply, a line each.
 std::vector<std::string> decisionsOf(const PassOutput& out) {
@@ -225,7 +289,7 @@ TEST(WordList, DirectivesBehindTheirNames) {
       {"DELAY MACRO", ";DELAY MACRO", "by MACRO name DELAY", "left MACRO name DELAY fault 46@7"},
       {"|OUTNB|PORT3,0FH", "|OUTNB|PORT3,0FH", "by OUTNB", "left OUTNB fault 46@8"},
       {"OUTNB PORT3 ; a use", "OUTNB PORT3 ; a use", "by OUTNB", "left OUTNB fault 46@7"},
-      {"FLAG3 BITS 1", ";FLAG3 BITS 1", "by FLAG3", "left FLAG3 fault 46@7"},
+      {"FLAG3 BYTES 1", ";FLAG3 BYTES 1", "by FLAG3", "left FLAG3 fault 46@7"},
       {"L1: FLAG4 BIT 1", "L1: FLAG4 BIT 1", "left FLAG4 fault 46@11", "left FLAG4 fault 46@11"},
       {"FLAG5 BIT,1", "FLAG5 BIT,1", "left FLAG5 fault 46@7", "left FLAG5 fault 46@7"},
   };
@@ -245,6 +309,60 @@ TEST(WordList, DirectivesBehindTheirNames) {
     EXPECT_EQ(decisionsOf(unlisted), std::vector<std::string>{c.unlisted}) << c.source;
     EXPECT_EQ(passDifference(translateWithFastCore(input, options), unlisted), "") << c.source;
   }
+}
+
+// A word behind a name one edit from a directive that defines the name (EQU, SET, CSEG, DSEG,
+// BIT, MACRO, BSEG) is a typo: the statement is left as written, named by it, whatever rule the
+// name has; a rule for the typo decides it. NEC's own directives near them, mnemonics and a
+// word behind a directive that no name stands in front of (EXTRN) are no typos. Through both
+// cores, with the report and /L (whose lines ask whether the directive was meant).
+TEST(WordList, TyposBehindAName) {
+  WordList names;
+  ASSERT_EQ(readWordList("DEBNCE keep\nFLAG keep\nBIT = = bits\nEXTRN = .IMPORT names\n", names), "");
+  WordList typos;
+  ASSERT_EQ(readWordList("EUQ keep\n", typos), "");
+  const struct {
+    const char* source;
+    const WordList* words;
+    const char* decision;
+    const char* meant;  ///< the directive the cause asks for; empty: no typo
+  } cases[] = {
+      {"DEBNCE EUQ 4", nullptr, "left EUQ name DEBNCE fault 46@8", "EQU"},
+      {"DEBNCE EUQ 4", &names, "left EUQ name DEBNCE fault 46@8", "EQU"},
+      {"DEBNCE EUQ 4", &typos, "by EUQ name DEBNCE", ""},
+      {"FLAG|BTI|20H.1", &names, "left BTI name FLAG fault 46@6", "BIT"},
+      {"OUTNB|MACR|PRT,VAL", nullptr, "left MACR name OUTNB fault 46@7", "MACRO"},
+      {"CODE CSGE 100H", nullptr, "left CSGE name CODE fault 46@6", "CSEG"},
+      {"RAM DSEEG 20H", nullptr, "left DSEEG name RAM fault 46@5", "DSEG"},
+      {"LIMIT STE 3 ; c", nullptr, "left STE name LIMIT fault 46@7", "SET"},
+      {"BITS BSGE", nullptr, "left BSGE name BITS fault 46@6", "BSEG"},
+      // No typos: NEC's directive DBIT, a mnemonic, a word that ends at a comma, EXTRN's operand.
+      {"F1 DBIT", nullptr, "left F1 fault 46@4", ""},
+      {"M1 SEL MB1", nullptr, "left M1 fault 46@4", ""},
+      {"OUTNB BITS,3", nullptr, "left OUTNB fault 46@7", ""},
+      {"|EXTRN|BIT (F_DIRTY)", nullptr, "left EXTRN fault 46@8", ""},
+      {"|EXTRN|BIT (F_DIRTY)", &names, "by EXTRN", ""},
+      {"|extrn|CODE (KEYSCAN)", &names, "by EXTRN", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string input = tabs(c.source) + "\r\n";
+    PassOptions options;
+    options.report = true;
+    options.located = true;
+    options.words = c.words;
+    const PassOutput general = translateWithGeneralCore(input, options);
+    EXPECT_EQ(decisionsOf(general), std::vector<std::string>{c.decision}) << c.source;
+    const std::string asked = std::string(c.meant).empty() ? "did you mean" : "did you mean " + std::string(c.meant) + "?";
+    EXPECT_EQ(general.console.find(asked) != std::string::npos, !std::string(c.meant).empty()) << general.console;
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
+    options.report = false;
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+        << c.source;
+  }
+  // The starting list gives the typo a comment line, and the name no rule.
+  const std::string list = startingWordList(nullptr, {{"EUQ", 1, 1, {{"DEBNCE"}, false}}});
+  EXPECT_NE(list.find("\n# EUQ: did you mean EQU?  # 1 statement in 1 file\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find("DEBNCE keep"), std::string::npos) << list;
 }
 
 // PUBLIC, which KESTRAVO makes a comment, is decided by a rule of its own; without one its

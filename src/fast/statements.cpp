@@ -493,23 +493,26 @@ std::string_view upperWord(const char* p, int n, char (&into)[general::kIdentCap
 }
 
 /// The statement as it stands, then under it the marker of error 46 at column (1-based), and
-/// the fault on the console; word is the word the cause names.
-char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_view word, char* o, Work& w) {
+/// the fault on the console; word is the word the cause names (behindName: it stands behind a
+/// name).
+char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_view word, char* o, Work& w,
+                          bool behindName = false) {
   char* const start = o;
   o = asItStands(L, o);
   for (int k = 0; k < column - 1; ++k) *o++ = L.b[k] == '\t' ? '\t' : ' ';
   o = put(o, Calm("^ 46\r\n"));
   ++w.st->errCount;
   // The console shows the statement and its marker as the output has them.
-  general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word);
+  general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word, behindName);
   if (w.st->console->room() < w.consoleRoom) w.roomEnd = start;  // reserved again before the next line
   return o;
 }
 
 /// A word left as written, at column with more than a comment behind it: its cause, a typo's
 /// only where /L shows it.
-Cause leftWordCause(std::string_view word, const Work& w) {
-  return w.st->locatedReports && !general::likelyMeant(word).empty() ? Cause::kLikelyTypo : Cause::kUntranslatedWord;
+Cause leftWordCause(std::string_view word, const Work& w, bool behindName = false) {
+  return w.st->locatedReports && !general::likelyMeant(word, behindName).empty() ? Cause::kLikelyTypo
+                                                                                  : Cause::kUntranslatedWord;
 }
 
 /// The values behind a rule's word, from p (no quote among them): each rewritten as an
@@ -529,19 +532,21 @@ char* ruleValues(const Line& L, int p, char* o, Work& w) {
 }
 
 /// What a word list's rule makes of the statement whose word lies at ws..we; nullptr for the
-/// general core (a file's name, a quote among the values).
+/// general core (a file's name, names, bits, a quote among the values).
 char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, char* o, Work& w) {
   using Action = general::WordRule::Action;
+  using Operands = general::WordRule::Operands;
   if (rule.action == Action::kKeep) return asItStands(L, o);
   if (rule.action == Action::kComment) return asItStands(L, put(o, ';'));
-  if (rule.file) return nullptr;
+  const bool expressions = rule.operands == Operands::kExpressions;
+  if (!expressions && rule.operands != Operands::kAsWritten) return nullptr;
   const int q = skipBlanks(L, we);
-  if (rule.expressions && !(cls(L.b[q]) & (kEnd | kSemi)) && std::memchr(L.b + q, '\'', L.n - q) != nullptr)
+  if (expressions && !(cls(L.b[q]) & (kEnd | kSemi)) && std::memchr(L.b + q, '\'', L.n - q) != nullptr)
     return nullptr;
   o = copy(o, L.b, ws);
   std::memcpy(o, rule.replacement.data(), rule.replacement.size());
   o += rule.replacement.size();
-  if (!rule.expressions || (cls(L.b[q]) & (kEnd | kSemi))) return restOfLine(L, we, o);
+  if (!expressions || (cls(L.b[q]) & (kEnd | kSemi))) return restOfLine(L, we, o);
   return ruleValues(L, q, copy(o, L.b + we, q - we), w);
 }
 
@@ -557,7 +562,9 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
 
 /// A statement whose word (ws..we, q behind the blanks that follow it) has no row: decided by
 /// its rule, or by the rule of a directive written behind it when it stands first (NAME BIT
-/// 20H.0); else left as written, with error 46 when more than a comment follows the word.
+/// 20H.0), unless the word is one that no name stands in front of (EXTRN); else left as
+/// written, with error 46 when more than a comment follows the word, named by the directive
+/// behind it where that is one of NEC's that define a name, or a typo of one (DEBNCE EUQ 4).
 [[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
   const char* const b = L.b;
   const general::WordList* words = w.st->words;
@@ -565,13 +572,16 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
   if (standsFirst && (cls(b[q]) & kLetter)) {
     // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
     const int e = identEnd(L, q + 1);
-    if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
+    char firstBytes[general::kIdentCapacity + 8];
+    if ((cls(b[e]) & (kBlank | kEnd | kSemi)) && !general::neverBehindName(upperWord(b + ws, we - ws, firstBytes))) {
       if (const general::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr)
         return applyRule(*rule, L, q, e, o, w);
       char directiveBytes[general::kIdentCapacity + 8];
       const std::string_view directive = upperWord(b + q, e - q, directiveBytes);
-      if (nameRule == nullptr && general::definesNameInFront(directive))
-        return asItStandsWithFault(L, q + 1, leftWordCause(directive, w), directive, o, w);
+      // A typo of such a directive comes before the name's rule.
+      if ((nameRule == nullptr && general::definesNameInFront(directive)) ||
+          !general::likelyMeant(directive, true).empty())
+        return asItStandsWithFault(L, q + 1, leftWordCause(directive, w, true), directive, o, w, true);
     }
   }
   if (nameRule != nullptr) return applyRule(*nameRule, L, ws, we, o, w);

@@ -1,3 +1,4 @@
+#include "general/bit_operand.h"
 #include "general/expression.h"
 #include "general/report.h"
 #include "general/rewriters.h"
@@ -110,6 +111,112 @@ void rewriteExpressionList(TranslatorState& st) {
   st.blankEndsOperand = false;
   do {
     rewriteOperandInPlace(st);
+  } while (acceptComma(st));
+  st.blankEndsOperand = true;
+}
+
+namespace {
+
+/// NEC's type wrappers of a list of names: CODE (A, B).
+bool isNameWrapper(std::string_view word) {
+  return word == "CODE" || word == "DATA" || word == "BIT" || word == "NUMBER";
+}
+
+/// Appends one name of a list, bytes from..to of the statement (blanks around it taken off),
+/// upper-cased and rewritten as an expression, to names; a comma in front of all but the
+/// first. False for an empty one.
+bool appendName(TranslatorState& st, int from, int to, Text& names) {
+  to = endBeforeBlanks(st, from, to);
+  while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
+  if (from == to) return false;
+  noteOperandColumn(st, sourceColumn(st, from));
+  Text& name = st.operand;
+  name.assign(st.line.slice(from, to - from));
+  for (int k = 1; k <= name.length(); ++k) name.buffer()[k - 1] = upperCased(name.at(k));
+  rewriteExpression(name);
+  if (!names.empty()) names.append(",");
+  names.append(name.view());
+  return true;
+}
+
+}  // namespace
+
+void rewriteNameList(TranslatorState& st) {
+  const int start = st.pos;
+  int end = start;  // the statement's end: its comment or its CR
+  while (!inClass(charAt(st, end), kStatementEndByte)) {
+    if (charAt(st, end) == '\'') {  // a quote: no list of names
+      rewriteExpressionList(st);
+      return;
+    }
+    ++end;
+  }
+  Text& names = st.scratch;
+  names.clear();
+  const int taken = st.operandsTaken;
+  for (int p = start;;) {
+    while (p < end && inClass(charAt(st, p), kBlankByte)) ++p;
+    // A wrapper: its word, blanks, "(" names ")".
+    int q = p;
+    while (q < end && inClass(charAt(st, q), kIdentByte)) ++q;
+    int open = q;
+    while (open < end && inClass(charAt(st, open), kBlankByte)) ++open;
+    Ident word;
+    word.assign(st.line.slice(p, q - p));
+    for (int k = 1; k <= word.length(); ++k) word.buffer()[k - 1] = upperCased(word.at(k));
+    bool whole = true;
+    if (q > p && q - p <= kIdentCapacity && charAt(st, open) == '(' && isNameWrapper(word.view())) {
+      int close = open + 1;
+      while (close < end && charAt(st, close) != ')') ++close;
+      if (close == end) whole = false;  // not closed
+      for (int from = open + 1; whole;) {
+        int to = from;
+        while (to < close && charAt(st, to) != ',') ++to;
+        whole = appendName(st, from, to, names);
+        if (to == close) break;
+        from = to + 1;
+      }
+      p = close + 1;
+    } else {
+      int to = p;
+      while (to < end && charAt(st, to) != ',') ++to;
+      whole = appendName(st, p, to, names);
+      p = to;
+    }
+    while (p < end && inClass(charAt(st, p), kBlankByte)) ++p;
+    if (!whole || (p < end && charAt(st, p) != ',')) {
+      // Not a list of names: rewritten as a list of expressions.
+      st.operandsTaken = taken;
+      st.pos = start;
+      rewriteExpressionList(st);
+      return;
+    }
+    if (p == end) break;
+    ++p;
+  }
+  st.line.replace(start, end - start, names.view());
+  st.pos = start + names.length();
+}
+
+void rewriteBitValueList(TranslatorState& st) {
+  st.blankEndsOperand = false;
+  do {
+    const int start = st.pos;
+    takeOperand(st);
+    Text& value = st.operand;
+    const int length = value.length();
+    const bool hPlus = value.startsWith("@H+");
+    const bool atL = length >= 3 && value.slice(length - 2, 3) == ".@L";
+    if (hPlus || atL) {
+      // A bit of an instruction, not a value: as written.
+      noteDoubt(kestravo::Doubt::kBitByRegister, value.view());
+      continue;
+    }
+    if (value.find(".") != 0)
+      convertBitOperand(value, false, st.scratch);
+    else
+      rewriteExpression(value);
+    replaceOperandField(st, start);
   } while (acceptComma(st));
   st.blankEndsOperand = true;
 }

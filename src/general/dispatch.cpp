@@ -214,18 +214,23 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
       break;
     case WordRule::Action::kReplace:
       replaceMnemonic(st, wordLength, rule.replacement);
-      if (rule.file) {
+      if (rule.operands == WordRule::Operands::kFile) {
         const int wordEnd = st.identStart + static_cast<int>(rule.replacement.size());
         skipBlanks(st);
         writeTranslatedFileName(st, wordEnd);
         st.pos = st.line.length();
         return;
       }
-      if (rule.expressions) {
+      if (rule.operands != WordRule::Operands::kAsWritten) {
         skipBlanks(st);
         if (atStatementEnd(st)) return;
         st.valuesFrom = st.pos;
-        rewriteExpressionList(st);
+        if (rule.operands == WordRule::Operands::kNames)
+          rewriteNameList(st);
+        else if (rule.operands == WordRule::Operands::kBits)
+          rewriteBitValueList(st);
+        else
+          rewriteExpressionList(st);
         st.valuesTo = st.pos;
         return;
       }
@@ -245,9 +250,13 @@ bool sameRest(std::string_view a, size_t i, std::string_view b, size_t j) {
 }
 
 /// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
-/// translates: no typos.
-constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG",
-                                                                 "DW",   "DD",   "DT",   "DQ",   "IF"};
+/// translates, or behind a name from a directive that defines it (DBIT beside BIT): no typos.
+constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW",
+                                                                 "DD",   "DT",   "DQ",   "IF",   "DBIT"};
+
+/// The directives that define the name in front of them: the words a word behind a name may
+/// be a typo of.
+constexpr std::string_view kDirectivesBehindName[] = {"EQU", "SET", "CSEG", "DSEG", "BIT", "MACRO", "BSEG"};
 
 /// How word is one edit from known, as a rank: 0 two neighbours swapped (MVO for MOV), 1 a byte
 /// too many (MOVV), 2 a byte too few, 3 another byte in place of one; 4 not one edit.
@@ -265,7 +274,7 @@ int oneEditRank(std::string_view word, std::string_view known) {
 
 }  // namespace
 
-std::string_view likelyMeant(std::string_view word) {
+std::string_view likelyMeant(std::string_view word, bool behindName) {
   if (word.size() < 2 || isTranslatedWord(word)) return {};
   for (std::string_view directive : kNecDirectivesNearTranslatedWords)
     if (word == directive) return {};
@@ -275,12 +284,32 @@ std::string_view likelyMeant(std::string_view word) {
     const int rank = oneEditRank(word, known);
     if (rank < bestRank) bestRank = rank, best = known;
   };
+  if (behindName) {
+    for (std::string_view directive : kDirectivesBehindName) {
+      if (word == directive) return {};
+      consider(directive);
+    }
+    return best;
+  }
   for (const MnemonicRow& row : kMnemonics) consider(row.nec);
   for (std::string_view definition : {"EQU", "SET", "CSEG", "DSEG"}) consider(definition);
   return best;
 }
 
-bool ruleMayDecide(std::string_view word) { return !isTranslatedWord(word) || word == "PUBLIC"; }
+bool neverBehindName(std::string_view word) {
+  // NEC's directives that begin their statement, and the uCOM-75X assembler's conditional
+  // and macro directives.
+  static constexpr std::string_view kWords[] = {
+      "EXTRN", "EXTBIT", "PUBLIC", "NAME", "TITLE", "SUBTITLE", "END", "ORG", "IF", "IFDEF", "IFNDEF",
+      "ELSE", "ELSEIF", "ENDIF", "ENDM", "EXITM", "LOCAL", "REPT", "IRP", "IRPC", "BASE"};
+  for (std::string_view w : kWords)
+    if (word == w) return true;
+  return false;
+}
+
+bool ruleMayDecide(std::string_view word) {
+  return !isTranslatedWord(word) || word == "PUBLIC" || word == "CSEG" || word == "DSEG";
+}
 
 bool definesNameInFront(std::string_view word) {
   for (std::string_view directive : {"BIT", "MACRO", "BSEG"})
@@ -293,8 +322,8 @@ namespace {
 /// For a statement whose first word stands first without a colon and has no row: a directive
 /// written behind the name it defines (NAME BIT 20H.0, NAME MACRO A,B), a whole word followed
 /// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
-/// when it is one of NEC's directives that take a name in front, the statement is left as
-/// written, named by the directive. Either way the name goes to definedName and ident holds the
+/// when it is one of NEC's directives that take a name in front, or a typo of one, the
+/// statement is left as written, named by the directive. Either way the name goes to definedName and ident holds the
 /// directive; true then. False, with nothing changed, for any other statement. nameHasRule: the
 /// name has a rule of its own (which then decides, unless the directive's does).
 bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
@@ -307,7 +336,11 @@ bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
   const char behind = charAt(st, st.pos);
   const bool whole = !st.ident.empty() && (inClass(behind, kBlankByte) || inClass(behind, kStatementEndByte));
   const WordRule* rule = whole && st.words != nullptr ? st.words->find(st.ident.view()) : nullptr;
-  if (rule != nullptr || (whole && !nameHasRule && definesNameInFront(st.ident.view()))) {
+  // A typo of a directive that defines the name in front (DEBNCE EUQ 4) is found before the
+  // name's rule: the statement is left as written, named by the typo; a rule for the typo
+  // itself decides it.
+  const bool typo = whole && rule == nullptr && !likelyMeant(st.ident.view(), true).empty();
+  if (rule != nullptr || typo || (whole && !nameHasRule && definesNameInFront(st.ident.view()))) {
     st.definedName = name;
     if (rule != nullptr) {
       applyWordRule(st, *rule, st.identEnd - st.identStart);
@@ -337,7 +370,8 @@ void translateInstruction(TranslatorState& st, bool standsFirst) {
   const WordRule* rule = mayHaveRule ? st.words->find(st.ident.view()) : nullptr;
   if (action != nullptr && rule == nullptr) {
     action(st, sourceLength);
-  } else if (action == nullptr && standsFirst && decideByDirectiveBehindName(st, rule != nullptr)) {
+  } else if (action == nullptr && standsFirst && !neverBehindName(st.ident.view()) &&
+             decideByDirectiveBehindName(st, rule != nullptr)) {
     // decided by the directive behind the name, or named by it
   } else if (rule != nullptr) {
     applyWordRule(st, *rule, st.identEnd - st.identStart);

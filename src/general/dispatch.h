@@ -12,11 +12,19 @@ void translateInstruction(TranslatorState& st, bool standsFirst);
 /// The word that KESTRAVO translates which word (in capitals, a first word it leaves as
 /// written) is one edit from, as a typo is: a swap of neighbours (MVO for MOV), a byte too
 /// many (MOVV) or too few, or another byte in place of one; empty for none, and for NEC's own
-/// directives near such words (ENDM beside END, DW beside DB).
-std::string_view likelyMeant(std::string_view word);
+/// directives near such words (ENDM beside END, DW beside DB). behindName: the word stands
+/// behind a name (DEBNCE EUQ 4), where the words meant are the directives that define the name
+/// in front of them (EQU, SET, CSEG, DSEG, BIT, MACRO, BSEG); a mnemonic is no typo there.
+std::string_view likelyMeant(std::string_view word, bool behindName = false);
+
+/// True for NEC's directives that never stand behind a name (EXTRN, PUBLIC, NAME, TITLE, END,
+/// ORG, IF, ...; word in capitals): a statement that begins with one is that directive's,
+/// whatever word follows it (EXTRN BIT (F_DIRTY) is an EXTRN).
+bool neverBehindName(std::string_view word);
 
 /// True for a word (in capitals) that a word list's rule may decide: one that KESTRAVO leaves
-/// as written, or PUBLIC, which it makes a comment (CALM exports none of its names).
+/// as written, PUBLIC, which it makes a comment (CALM exports none of its names), and CSEG
+/// and DSEG, whose statements without a name are left as written.
 bool ruleMayDecide(std::string_view word);
 
 /// True for NEC's directives that KESTRAVO leaves as written and that take the name they

@@ -54,6 +54,8 @@ Doubt doubtOf(Fault fault) {
       return Doubt::kWideRegister;
     case Fault::kValueRange:
       return Doubt::kValueRange;
+    case Fault::kNotAName:
+      return Doubt::kNotAName;
     case Fault::kNone:
       break;
   }
@@ -96,7 +98,10 @@ void readBack(TranslatorState& st, std::string_view written, std::string_view so
                                     ? st.line.view().substr(static_cast<size_t>(st.valuesFrom - 1),
                                                             static_cast<size_t>(st.valuesTo - st.valuesFrom))
                                     : written;
-  const calm::Reading r = values ? calm::readValues(text) : calm::readLines(text);
+  const calm::Reading r = !values                                                    ? calm::readLines(text)
+                          : st.ruleApplied->operands == WordRule::Operands::kNames ? calm::readNames(text)
+                          : st.ruleApplied->operands == WordRule::Operands::kBits  ? calm::readBitValues(text)
+                                                                                   : calm::readValues(text);
   if (r.ok()) return;
   const std::string_view field =
       text.substr(static_cast<size_t>(r.fieldStart), static_cast<size_t>(r.fieldEnd - r.fieldStart));

@@ -74,7 +74,7 @@ namespace {
 /// where gcc puts the option behind a diagnostic: the form that editors' and CI's problem
 /// matchers for gcc read.
 void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestravo::Cause cause,
-                        std::string_view word) {
+                        std::string_view word, bool behindName) {
   if (!st.locatedReports) return;
   OutputBuffer& con = *st.console;
   writeLocation(st, sourceColumn);
@@ -82,7 +82,8 @@ void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestr
   con.write(errorText(number));
   if (cause != kestravo::Cause::kNone) {
     con.write("; ");
-    writeCause(con, cause, word, cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word) : std::string_view());
+    writeCause(con, cause, word,
+               cause == kestravo::Cause::kLikelyTypo ? likelyMeant(word, behindName) : std::string_view());
   }
   con.write(" [");
   con.writeNumber(number);
@@ -94,7 +95,7 @@ void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestr
 void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
                       kestravo::Cause cause, std::string_view word) {
   startReport(st);
-  writeFaultLocation(st, sourceColumn, number, cause, word);
+  writeFaultLocation(st, sourceColumn, number, cause, word, !st.definedName.empty());
   OutputBuffer& con = *st.console;
   con.writeLine(statement);
   writeMarker(con, statement, column);
@@ -105,9 +106,9 @@ void writeErrorReport(TranslatorState& st, std::string_view statement, int colum
 }
 
 void writeErrorReportLines(TranslatorState& st, std::string_view lines, int sourceColumn, int number,
-                           kestravo::Cause cause, std::string_view word) {
+                           kestravo::Cause cause, std::string_view word, bool behindName) {
   startReport(st);
-  writeFaultLocation(st, sourceColumn, number, cause, word);
+  writeFaultLocation(st, sourceColumn, number, cause, word, behindName);
   st.console->write(lines);
   if (st.consoleIsTerminal) st.console->flush();
 }

@@ -47,6 +47,15 @@ void rewriteBankSelect(TranslatorState& st);
 void translateDataList(TranslatorState& st);
 /// A list of expressions parted by commas, each rewritten in place (blanks do not end them).
 void rewriteExpressionList(TranslatorState& st);
+/// A list of names parted by commas, NEC's type wrappers (CODE (A, B), and DATA, BIT, NUMBER)
+/// dropped, each name written as rewriteExpressionList writes it, joined by "," without
+/// blanks, the comment directly behind; a list that is none of these (a wrapper not closed, a
+/// quote) is rewritten as rewriteExpressionList does.
+void rewriteNameList(TranslatorState& st);
+/// A list of values parted by commas, rewritten as rewriteExpressionList does, NEC's bit
+/// notation address.bit written address:#bit; @H+ and .@L, forms of bit instructions, stay as
+/// written, a doubt.
+void rewriteBitValueList(TranslatorState& st);
 /// DS and ORG: one expression.
 void rewriteSingleExpression(TranslatorState& st);
 /// BASE: the radix keyword becomes its CALM base.

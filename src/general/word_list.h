@@ -10,12 +10,19 @@ namespace kestravo::general {
 /// What a word list decides for a first word that KESTRAVO leaves as written.
 struct WordRule {
   enum class Action { kKeep, kComment, kReplace };
+  /// For kReplace, what becomes of the operands.
+  enum class Operands {
+    kAsWritten,    ///< they stay as written
+    kExpressions,  ///< rewritten as a list of expressions
+    kFile,         ///< a file's name, written as its translation is named
+    kNames,        ///< a list of names, NEC's type wrapper (CODE (...), DATA, BIT, NUMBER) dropped
+    kBits,         ///< values as expressions, NEC's bit notation address.bit written address:#bit
+  };
   Action action = Action::kKeep;
   std::string word;         ///< in capitals; a control word keeps its "$" (e.g. "$INCLUDE")
   std::string replacement;  ///< for kReplace: the word written in its place, as given
-  bool expressions = false;  ///< for kReplace: the operands rewritten as a list of expressions
-  bool file = false;  ///< for kReplace: the operand is a file's name, written as its translation is named
-  int line = 0;              ///< the rule's line in its file, from 1
+  Operands operands = Operands::kAsWritten;
+  int line = 0;  ///< the rule's line in its file, from 1
 };
 
 /// A porting engineer's decisions, a rule a word, found by the word (in capitals). The driver

@@ -150,6 +150,10 @@ std::string_view doubtText(Doubt doubt) {
              "meant";
     case Doubt::kWideRegister:
       return "a register pair in a 4-bit instruction: a 4-bit register, or an \"@\" (@HL), may be meant";
+    case Doubt::kNotAName:
+      return "no name where a list of names belongs: .IMPORT and .EXPORT take names parted by commas";
+    case Doubt::kBitByRegister:
+      return "a bit by a register (@H+, .@L) is a form of the bit instructions, not a value: it stays as written";
     case Doubt::kValueRange:
       return "a value that does not fit the instruction's size: 4 bits hold -8 to 15, 8 bits -128 to 255, "
              "2 bits -2 to 3";

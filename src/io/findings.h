@@ -40,6 +40,8 @@ enum class Doubt : unsigned char {
   kNarrowRegister,   ///< a 4-bit register in an 8-bit instruction
   kWideRegister,     ///< a register pair in a 4-bit instruction
   kValueRange,       ///< an immediate whose value does not fit the instruction's size
+  kNotAName,         ///< something other than a name in a list of names
+  kBitByRegister,    ///< @H+ or .@L, forms of bit instructions, in a list of bit values
 };
 
 /// What caused a fault, in a porting engineer's terms.

@@ -43,13 +43,13 @@ int codePointColumn(std::string_view text, int byteColumn) {
 
 std::string faultMessage(const Finding& f) {
   std::string text(general::errorText(f.errNo));
-  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word, general::likelyMeant(f.word)));
+  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word, general::likelyMeant(f.word, !f.name.empty())));
   return text;
 }
 
 std::string leftMessage(const Finding& f) {
   std::string text = std::string(f.word) + " is not translated; the statement is left as written";
-  if (const std::string_view meant = general::likelyMeant(f.word); !meant.empty())
+  if (const std::string_view meant = general::likelyMeant(f.word, !f.name.empty()); !meant.empty())
     text.append("; did you mean ").append(meant).append("?");
   return text;
 }

@@ -322,7 +322,7 @@ void writeLeftGroup(OutputBuffer& out, const Totals& t) {
     out.write("<tr><td><code>");
     writeHtmlText(out, word);
     out.write("</code>");
-    if (const std::string_view meant = general::likelyMeant(word); !meant.empty()) {
+    if (const std::string_view meant = general::likelyMeant(word, !n.names.first.empty()); !meant.empty()) {
       out.write(" <span class=\"muted\">did you mean <code>");
       writeHtmlText(out, meant);
       out.write("</code>?</span>");

@@ -22,6 +22,18 @@ constexpr std::string_view kListHead =
     "#   WORD = NEW file          NEW in place of WORD, the operand a file's name, named as its\n"
     "#                            translation is ($INCLUDE = .INS file: (PORTS.INC) gives PORTS.OUT)\n";
 
+/// The form of a rule's operands as a rule writes it, with its blank in front.
+std::string_view operandsText(WordRule::Operands operands) {
+  switch (operands) {
+    case WordRule::Operands::kAsWritten: return "";
+    case WordRule::Operands::kExpressions: return " expressions";
+    case WordRule::Operands::kFile: return " file";
+    case WordRule::Operands::kNames: return " names";
+    case WordRule::Operands::kBits: return " bits";
+  }
+  return "";
+}
+
 std::string ruleText(const WordRule& rule) {
   switch (rule.action) {
     case WordRule::Action::kKeep:
@@ -29,7 +41,7 @@ std::string ruleText(const WordRule& rule) {
     case WordRule::Action::kComment:
       return rule.word + " comment";
     case WordRule::Action::kReplace:
-      return rule.word + " = " + rule.replacement + (rule.expressions ? " expressions" : rule.file ? " file" : "");
+      return rule.word + " = " + rule.replacement + std::string(operandsText(rule.operands));
   }
   return {};
 }
@@ -50,7 +62,7 @@ std::string keepText(const WordUse& use) {
   if (use.madeComment) return madeCommentText(use);
   // A word one edit from one that KESTRAVO translates is a typo, it seems: no rule, so that the
   // list as written still fails on it; a rule the engineer writes still decides it.
-  if (const std::string_view meant = general::likelyMeant(use.word); !meant.empty())
+  if (const std::string_view meant = general::likelyMeant(use.word, !use.names.first.empty()); !meant.empty())
     return "# " + use.word + ": did you mean " + std::string(meant) + "?  # " + countText(use) + "\n";
   // A word that KESTRAVO translates elsewhere (CSEG behind a label) can have no rule.
   const bool translated = use.word[0] != '$' && general::isTranslatedWord(use.word);
