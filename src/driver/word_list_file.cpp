@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "calm/words.h"
 #include "general/dispatch.h"
 #include "general/scanner.h"
 
@@ -81,7 +82,14 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
     return "expected \"keep\", \"comment\" or \"= WORD\" behind " + std::string(fields[0]);
   }
   if (rule.word[0] != '$' && !general::ruleMayDecide(rule.word))
-    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written, or PUBLIC";
+    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written, PUBLIC, "
+                       "or CSEG and DSEG without a name";
+  if (!rule.replacement.empty() && rule.replacement[0] == '.' && !calm::isPseudoInstruction(rule.replacement)) {
+    std::string failure = std::string(rule.replacement) + " is none of CALM's pseudo-instructions";
+    if (const std::string_view near = calm::pseudoInstructionNear(rule.replacement); !near.empty())
+      failure.append("; did you mean ").append(near).append("?");
+    return failure;
+  }
   return {};
 }
 

@@ -122,6 +122,11 @@ TEST(WordList, RefusesWhatIsNoRule) {
       {"DB comment", "1: DB is translated by KESTRAVO"},
       {"EQU keep", "1: EQU is translated by KESTRAVO"},
       {"set = ASSIGN", "1: SET is translated by KESTRAVO"},
+      // A word with a point that is none of CALM's, with the one it is an edit from.
+      {"LOCAL = .LOCAL", "1: .LOCAL is none of CALM's pseudo-instructions"},
+      {"TITLE = .TITEL", "1: .TITEL is none of CALM's pseudo-instructions; did you mean .TITLE?"},
+      {"\nBIT = .bit expressions", "2: .bit is none of CALM's pseudo-instructions"},
+      {"DW = .DATA.4 expressions", "1: .DATA.4 is none of CALM's pseudo-instructions; did you mean .DATA.8?"},
       // A word with two rules, in either case.
       {"cpu comment\nCPU keep", "2: CPU has a rule already, on line 1"},
   };
@@ -274,17 +279,17 @@ std::vector<std::string> decisionsOf(const PassOutput& out) {
 // both cores.
 TEST(WordList, DirectivesBehindTheirNames) {
   WordList list;
-  ASSERT_EQ(readWordList("BIT = .BIT expressions\nMACRO comment\nOUTNB keep\nFLAG2 keep\nFLAG3 comment\n", list), "");
+  ASSERT_EQ(readWordList("BIT = DEFBIT expressions\nMACRO comment\nOUTNB keep\nFLAG2 keep\nFLAG3 comment\n", list), "");
   const struct {
     const char* source;
     const char* output;
     const char* decision;  ///< with the list
     const char* unlisted;  ///< without it
   } cases[] = {
-      {"FLAG1|BIT|20H.0", "FLAG1|.BIT|16'20.0", "by BIT name FLAG1", "left BIT name FLAG1 fault 46@7"},
-      {"TXD BIT PORT2.0 ; c", "TXD .BIT PORT2.0; c", "by BIT name TXD", "left BIT name TXD fault 46@5"},
-      {"bit1|bit|0ff0h.@l", "bit1|.BIT|16'FF0.@L", "by BIT name BIT1", "left BIT name BIT1 fault 46@6"},
-      {"FLAG2 BIT 1", "FLAG2 .BIT 1", "by BIT name FLAG2", "left BIT name FLAG2 fault 46@7"},
+      {"FLAG1|BIT|20H.0", "FLAG1|DEFBIT|16'20.0", "by BIT name FLAG1", "left BIT name FLAG1 fault 46@7"},
+      {"TXD BIT PORT2.0 ; c", "TXD DEFBIT PORT2.0; c", "by BIT name TXD", "left BIT name TXD fault 46@5"},
+      {"bit1|bit|0ff0h.@l", "bit1|DEFBIT|16'FF0.@L", "by BIT name BIT1", "left BIT name BIT1 fault 46@6"},
+      {"FLAG2 BIT 1", "FLAG2 DEFBIT 1", "by BIT name FLAG2", "left BIT name FLAG2 fault 46@7"},
       {"OUTNB|MACRO|PRT,VAL", ";OUTNB|MACRO|PRT,VAL", "by MACRO name OUTNB", "left MACRO name OUTNB fault 46@7"},
       {"DELAY MACRO", ";DELAY MACRO", "by MACRO name DELAY", "left MACRO name DELAY fault 46@7"},
       {"|OUTNB|PORT3,0FH", "|OUTNB|PORT3,0FH", "by OUTNB", "left OUTNB fault 46@8"},
@@ -449,8 +454,8 @@ TEST(WordList, TyposToldFromDirectives) {
   const std::string list = startingWordList(nullptr, uses);
   EXPECT_NE(list.find("\n# MVO: did you mean MOV?  # 1 statement in 1 file\n"), std::string::npos) << list;
   EXPECT_NE(list.find("\n# CRL1: did you mean CLR1?  # 2 statements in 1 file\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("\nENDM keep "), std::string::npos) << list;
-  EXPECT_NE(list.find("\nTITLE keep "), std::string::npos) << list;
+  EXPECT_NE(list.find("\n# ENDM: the end of a macro"), std::string::npos) << list;
+  EXPECT_NE(list.find("\nTITLE = .TITLE "), std::string::npos) << list;
   WordList read;
   ASSERT_EQ(readWordList(list, read), "");
   EXPECT_EQ(read.find("MVO"), nullptr);
@@ -461,6 +466,35 @@ TEST(WordList, TyposToldFromDirectives) {
   EXPECT_EQ(decisionsOf(kept)[0], "by MVO");
   EXPECT_EQ(decisionsOf(kept)[1], "by CRL1");
   EXPECT_EQ(passDifference(translateWithFastCore(input, options), kept), "");
+}
+
+// The starting list proposes CALM's word where one plainly exists, with what it is; a control
+// line a comment; else the statement kept; and no rule where none can write CALM (MACRO, ENDM).
+// It reads back as a list, and every word it proposes is CALM's.
+TEST(WordList, TheStartingListProposesCalmsWords) {
+  const struct {
+    const char* word;
+    const char* line;  ///< how its line begins
+  } cases[] = {
+      {"TITLE", "TITLE = .TITLE "},         {"EXTRN", "EXTRN = .IMPORT names "}, {"PUBLIC", "PUBLIC = .EXPORT names "},
+      {"$INCLUDE", "$INCLUDE = .INS file "}, {"IF", "IF = .IF expressions "},    {"ELSE", "ELSE = .ELSE "},
+      {"ENDIF", "ENDIF = .ENDIF "},          {"DW", "DW = .16 expressions "},    {"$EJECT", "$EJECT = .PAGE "},
+      {"BIT", "BIT = = bits "},              {"NAME", "NAME comment "},          {"CSEG", "CSEG keep "},
+      {"$TITLE", "$TITLE comment "},         {"CPU", "CPU keep "},               {"OUTNB", "OUTNB keep "},
+      {"MACRO", "# MACRO: no rule writes"},  {"ENDM", "# ENDM: the end of a macro"},
+  };
+  std::vector<WordUse> uses;
+  for (const auto& c : cases) uses.push_back({c.word, 1, 1, {}});
+  const std::string list = startingWordList(nullptr, uses);
+  for (const auto& c : cases) {
+    std::string line = "\n";
+    line.append(c.line);
+    EXPECT_NE(list.find(line), std::string::npos) << c.word << "\n" << list;
+  }
+  WordList read;
+  ASSERT_EQ(readWordList(list, read), "");
+  EXPECT_EQ(read.rules().size(), std::size(cases) - 2);
+  EXPECT_EQ(read.find("MACRO"), nullptr);
 }
 
 // The starting list of a translation with a list begins with that list as it was (comments,
@@ -474,8 +508,9 @@ TEST(WordList, AStartingListBeginsWithTheListGiven) {
   EXPECT_EQ(starting.substr(0, given.size() + 1), given + "\n");
   EXPECT_EQ(starting.substr(given.size() + 1),
             "\n# The words left as written in this translation, the most frequent first.\n"
-            "EXTRN keep            # 2 statements in 1 file\n"
-            "BIT keep              # 1 statement in 1 file: FLAG1\n");
+            "EXTRN = .IMPORT names   # CALM imports names: EXTRN CODE (A, B) gives .IMPORT A,B; 2 statements in 1 file\n"
+            "BIT = = bits            # FLAG1 BIT 20H.0 gives FLAG1 = 16'20:#0, an assignment as EQU gives; 1 statement "
+            "in 1 file: FLAG1\n");
   WordList again;
   ASSERT_EQ(readWordList(starting, again), "");
   EXPECT_EQ(again.rules().size(), list.rules().size() + 2);

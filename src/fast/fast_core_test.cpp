@@ -80,7 +80,7 @@ TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
   general::WordList list;
   ASSERT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nBIT keep\nMACRO comment\n"
                          "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n"
-                         "SEGMENT8 keep\nLONGWORDS = .LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n", list),
+                         "SEGMENT8 keep\nLONGWORDS = LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n", list),
             "");
   const char* const sources[] = {
       "|JMP|X",          "|ENDM",          "L1: JMP X ; c",    "|MVO|A,B",          "|crl1|flag.1",

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "calm/words.h"
+
 #include "general/expression.h"
 #include "general/report.h"
 #include "general/rewriters.h"
@@ -241,14 +243,6 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
 
 namespace {
 
-/// True when a from i on and b from j on hold the same bytes.
-bool sameRest(std::string_view a, size_t i, std::string_view b, size_t j) {
-  if (a.size() - i != b.size() - j) return false;
-  for (; i < a.size(); ++i, ++j)
-    if (a[i] != b[j]) return false;
-  return true;
-}
-
 /// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
 /// translates, or behind a name from a directive that defines it (DBIT beside BIT): no typos.
 constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW",
@@ -257,20 +251,6 @@ constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS"
 /// The directives that define the name in front of them: the words a word behind a name may
 /// be a typo of.
 constexpr std::string_view kDirectivesBehindName[] = {"EQU", "SET", "CSEG", "DSEG", "BIT", "MACRO", "BSEG"};
-
-/// How word is one edit from known, as a rank: 0 two neighbours swapped (MVO for MOV), 1 a byte
-/// too many (MOVV), 2 a byte too few, 3 another byte in place of one; 4 not one edit.
-int oneEditRank(std::string_view word, std::string_view known) {
-  const size_t n = word.size(), m = known.size();
-  if (n > m + 1 || m > n + 1) return 4;
-  size_t k = 0;
-  while (k < n && k < m && word[k] == known[k]) ++k;
-  if (n > m) return sameRest(word, k + 1, known, k) ? 1 : 4;
-  if (n < m) return sameRest(word, k, known, k + 1) ? 2 : 4;
-  if (k == n) return 4;  // the word itself
-  if (k + 1 < n && word[k] == known[k + 1] && word[k + 1] == known[k] && sameRest(word, k + 2, known, k + 2)) return 0;
-  return sameRest(word, k + 1, known, k + 1) ? 3 : 4;
-}
 
 }  // namespace
 
@@ -281,7 +261,7 @@ std::string_view likelyMeant(std::string_view word, bool behindName) {
   std::string_view best;
   int bestRank = 4;
   const auto consider = [&](std::string_view known) {
-    const int rank = oneEditRank(word, known);
+    const int rank = calm::oneEditRank(word, known);
     if (rank < bestRank) bestRank = rank, best = known;
   };
   if (behindName) {

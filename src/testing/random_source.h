@@ -265,11 +265,11 @@ inline std::string statementWithStrayBytes(std::mt19937& random) {
 
 /// A word list for random sources: a rule of every form for words that they hold as first
 /// words left as written (operator words, names, a control word), directives behind names, and
-/// PUBLIC.
+/// PUBLIC; the words written CALM's or without a point.
 inline const char* randomWordList() {
-  return "HIGH keep\nLOW comment\nPORT = .PORT\nX = .X expressions\nCY = .CY expressions\nMB keep\n"
-         "LOOP = .LOOP\n$A = .A expressions\n$PC comment\nBIT = .BIT expressions\nMACRO comment\n"
-         "PUBLIC = .PUBLIC expressions\n";
+  return "HIGH keep\nLOW comment\nPORT = O_PORT\nX = .IMPORT expressions\nCY = CARRY expressions\nMB keep\n"
+         "LOOP = .LOC\n$A = .IF expressions\n$PC comment\nBIT = = bits\nMACRO comment\n"
+         "PUBLIC = .EXPORT names\nA = .IMPORT names\nEXTRN = .IMPORT names\n";
 }
 
 /// A random NEC source that crosses every place where a chunk boundary could go wrong:

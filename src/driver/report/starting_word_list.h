@@ -26,7 +26,6 @@ struct WordUse {
   long long statements = 0;
   long long files = 0;
   DefinedNames names;
-  bool madeComment = false;  ///< PUBLIC: translated into a comment, without a rule
 };
 
 /// The word of a control line ("$INCLUDE (PORTS.INC)" gives "$INCLUDE"), "$" and all, in
@@ -34,9 +33,12 @@ struct WordUse {
 std::string controlWord(std::string_view source);
 
 /// The text of a starting word list: a head that says how to write rules, the rules of the
-/// list given (null: none), then for each word used, the most frequent first, a rule that keeps
-/// its statements and how often and in how many files it stands (a word that KESTRAVO
-/// translates elsewhere, such as CSEG behind a label, as a comment: it can have no rule).
+/// list given (null: none), then for each word used, the most frequent first, a rule and how
+/// often and in how many files it stands: CALM's equivalent where one plainly exists (TITLE
+/// = .TITLE, EXTRN = .IMPORT names, ...), with what it is; a control line made a comment;
+/// else the statement kept. A typo, a directive whose CALM no rule can write (MACRO, ENDM) and
+/// a word that KESTRAVO translates where it belongs (EQU behind a label) get a comment line
+/// instead, so that the list as written still fails on them.
 std::string startingWordList(const general::WordList* given, std::vector<WordUse> uses);
 
 }  // namespace kestravo

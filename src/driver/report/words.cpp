@@ -12,7 +12,7 @@ void writeWordList(OutputBuffer& out, const Totals& t, const general::WordList* 
   for (const auto* byWord : {&t.leftByWord, &t.controlWords})
     for (const auto& [word, n] : *byWord) uses.push_back({word, n.statements, n.files, n.names});
   if (t.publicMadeComments.statements > 0)
-    uses.push_back({"PUBLIC", t.publicMadeComments.statements, t.publicMadeComments.files, {}, true});
+    uses.push_back({"PUBLIC", t.publicMadeComments.statements, t.publicMadeComments.files, {}});
   out.write(startingWordList(words, std::move(uses)));
 }
 
