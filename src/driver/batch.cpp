@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "driver/included_files.h"
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
 #include "driver/report/report.h"
@@ -190,13 +191,15 @@ class ConsoleSink : public ByteSink {
 
 /// What a thread keeps from one file to the next.
 struct Worker {
-  Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting)
+  Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting, const RunFiles& files)
       : st(std::make_unique<general::TranslatorState>(config)),
+        includes(files),
         console(nullptr, consoleCapacity),
         reader(noInput),
         out(nullptr),
         spool(reporting ? std::make_unique<FindingSpool>() : nullptr) {}
   std::unique_ptr<general::TranslatorState> st;
+  IncludeLookup includes;  ///< the files that the file under way may name
   OutputBuffer console;
   MemorySource noInput{{}};
   LineReader reader;  ///< its block buffer serves every file of the thread
@@ -225,6 +228,10 @@ std::string translateOne(const BatchFile& file, size_t index, Worker& worker, Ou
   st.outFile = outBuffer;
   st.console = &con;
   st.inputName = file.input;
+  if (st.words != nullptr) {
+    worker.includes.setIncluder(file.input, file.output);
+    st.includes = &worker.includes;
+  }
   // Under /Q nothing names the file of a report but /L's line: its first report is headed by it.
   const std::string headingText = heading ? file.input + ":" : std::string();
   st.reportHeading = headingText;
@@ -390,6 +397,13 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
     if (failed) folderFailures[i] = "cannot create folder " + folder.string() + ": " + reasonText(failed.value());
   }
 
+  // The files a word list's file rule may name: the run's sources.
+  RunFiles runFiles;
+  if (words != nullptr) {
+    for (const BatchFile& f : files) runFiles.add(f.input, f.output);
+    runFiles.finish();
+  }
+
   ConsoleSink conSink(console.out);
   OutputBuffer con(&conSink);
   ConsoleOrder order(files.size(), con, console.err, console.isTerminal);
@@ -455,7 +469,8 @@ int translateBatch(const CommandLine& cl, ConsoleStreams console, const general:
   // it. A thread that cannot be started leaves its worker unused.
   try {
     pool.reserve(static_cast<size_t>(workers));
-    while (pool.size() < static_cast<size_t>(workers)) pool.push_back(std::make_unique<Worker>(config, consoleCapacity, reporting));
+    while (pool.size() < static_cast<size_t>(workers))
+      pool.push_back(std::make_unique<Worker>(config, consoleCapacity, reporting, runFiles));
   } catch (const std::bad_alloc&) {
     if (pool.empty()) throw;
   }

@@ -16,6 +16,7 @@
 
 #include "driver/batch.h"
 #include "driver/command_line.h"
+#include "driver/included_files.h"
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
 #include "driver/report/report.h"
@@ -268,6 +269,17 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   }
 
   st.inputName = run->inName;
+  // The files a word list's file rule may name: those of the input's folder and below it.
+  RunFiles files;
+  IncludeLookup includes(files);
+  if (st.words != nullptr) {
+    const std::string inFolder = run->inIsStandard() ? "." : fs::path(run->inName).parent_path().string();
+    const std::string outFolder = run->outIsStandard ? "." : fs::path(run->outName).parent_path().string();
+    files.addFolder(inFolder, outFolder, cl.outputExtension, cl.keepSourceExtension);
+    files.finish();
+    includes.setIncluder(run->inIsStandard() ? "-" : run->inName, run->outIsStandard ? "-" : run->outName);
+    st.includes = &includes;
+  }
   // The porting report's findings, kept in a temporary file until the report is written.
   std::unique_ptr<FindingSpool> spool;
   if (!cl.reportName.empty()) {

@@ -171,10 +171,11 @@ int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
 namespace {
 
-/// The operand up to the comment as a file's name, put in place as this run names the file's
-/// translation: blanks, a pair of parentheses and of quotes around it taken off, its extension
-/// replaced by the outputs' (or kept in front of it); a blank between it and the word, which
-/// ends at wordEnd.
+/// The operand up to the comment as a file's name, put in place as the path of the file's
+/// translation: blanks, a pair of parentheses and of quotes around it taken off, the file
+/// found among the run's files (st.includes) and its translation's path written. Where none
+/// is found, the name as it reads, its extension replaced by the outputs' (or kept in front
+/// of it), a doubt. A blank between it and the word, which ends at wordEnd.
 void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
   const int start = st.pos;
   skipToStatementEnd(st);
@@ -188,7 +189,19 @@ void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
   }
   if (from == to) return;
   Text& name = st.scratch;
-  name.assign(st.line.slice(from, to - from));
+  const std::string_view written = st.line.slice(from, to - from);
+  if (st.includes != nullptr && st.includes->translationOf(written, name)) {
+    if (start == wordEnd) name.insert(1, " ");
+    st.line.replace(start, fieldEnd - start, name.view());
+    st.pos = start + name.length() + (end - fieldEnd);
+    return;
+  }
+  Text& doubt = st.operand;  // "PORTS.INC beside MAIN.ASM"
+  doubt.assign(written);
+  doubt.append(" beside ");
+  doubt.append(st.includes != nullptr ? st.includes->includerName() : st.inputName);
+  noteDoubt(kestravo::Doubt::kNoSuchFile, doubt.view(), sourceColumn(st, from));
+  name.assign(written);
   if (!st.keepSourceExtension) {
     // The last point of the last part of the path, unless it begins that part (.hidden).
     for (int k = name.length(); k > 1 && name.at(k) != '/' && name.at(k) != '\\'; --k) {

@@ -5,6 +5,7 @@
 
 #include "io/findings.h"
 #include "io/text_io.h"
+#include "general/included_files.h"
 #include "general/short_string.h"
 #include "general/word_list.h"
 
@@ -21,6 +22,7 @@ constexpr int kReadLimit = 255;
 constexpr int kIdentCapacity = 32;
 
 using Text = ShortString<kTextCapacity>;
+static_assert(kTextCapacity == 4096, "IncludedFiles fills a Text");
 using Ident = ShortString<kIdentCapacity>;
 
 /// The one record that every part of the translation works on. Aligned, so that the states of
@@ -70,6 +72,9 @@ struct alignas(128) TranslatorState {
   /// the extension of outputs, and whether the source's stays in front of it.
   std::string_view outputExtension = ".OUT";
   bool keepSourceExtension = false;
+  /// The files the run may name, and their translations (null: none is found, so that a file
+  /// rule writes the name as it reads, a doubt).
+  const IncludedFiles* includes = nullptr;
   /// The values that a word list's rule rewrote, in line (valuesFrom 0: none).
   int valuesFrom = 0;
   int valuesTo = 0;

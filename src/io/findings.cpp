@@ -154,6 +154,8 @@ std::string_view doubtText(Doubt doubt) {
       return "no name where a list of names belongs: .IMPORT and .EXPORT take names parted by commas";
     case Doubt::kBitByRegister:
       return "a bit by a register (@H+, .@L) is a form of the bit instructions, not a value: it stays as written";
+    case Doubt::kNoSuchFile:
+      return "no file of that name beside the including file: the name is written as it reads";
     case Doubt::kValueRange:
       return "a value that does not fit the instruction's size: 4 bits hold -8 to 15, 8 bits -128 to 255, "
              "2 bits -2 to 3";
@@ -174,6 +176,12 @@ void appendDoubtMessage(Out& out, Doubt doubt, char stray, std::string_view expr
     else
       out.write(text);
   };
+  if (doubt == Doubt::kNoSuchFile) {
+    // "no file PORTS.INC beside MAIN.ASM"
+    add("no file ");
+    add(expression);
+    return;
+  }
   add(doubtText(doubt));
   if (doubt == Doubt::kStrayByte) {
     const unsigned char c = static_cast<unsigned char>(stray);

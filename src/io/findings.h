@@ -42,6 +42,7 @@ enum class Doubt : unsigned char {
   kValueRange,       ///< an immediate whose value does not fit the instruction's size
   kNotAName,         ///< something other than a name in a list of names
   kBitByRegister,    ///< @H+ or .@L, forms of bit instructions, in a list of bit values
+  kNoSuchFile,       ///< a file's name that names no file of the run beside the including file
 };
 
 /// What caused a fault, in a porting engineer's terms.
