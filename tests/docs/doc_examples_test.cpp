@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -209,6 +210,24 @@ TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
     ++examples;
   }
   EXPECT_EQ(examples, 3);
+}
+
+// The manual page's makefile is the README's recipe, as the fixture that ports a real tree runs
+// it: each of its lines (roff's escapes taken off) stands in that fixture's Makefile.
+TEST(Documents, ManualPageMakefileIsTheFixtures) {
+  const std::vector<std::string> lines = linesOf(readFile(kRoot / "doc/kestravo.1.in"));
+  const std::vector<std::string> recipe = linesOf(readFile(kRoot / "tests/fixtures/port_a_real_tree/Makefile"));
+  const auto start = std::find(lines.begin(), lines.end(), "\\&.DELETE_ON_ERROR:");
+  ASSERT_NE(start, lines.end()) << "no makefile in the manual page";
+  int checked = 0;
+  for (auto it = start; it != lines.end() && *it != ".fi"; ++it) {
+    std::string line = *it;
+    for (const std::string escape : {"\\&", "\\"})
+      for (size_t at; (at = line.find(escape)) != std::string::npos;) line.erase(at, escape.size());
+    EXPECT_NE(std::find(recipe.begin(), recipe.end(), line), recipe.end()) << "kestravo.1.in: " << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
 }
 
 /// The "`STATEMENT` gives `LINE`" examples of a document's running text.
