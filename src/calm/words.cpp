@@ -22,9 +22,12 @@ constexpr size_t kLongest = 12;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-/// True when a from i on and b from j on hold the same bytes.
+/// True when a from i on and b from j on hold the same bytes (short words: byte by byte).
 bool sameRest(std::string_view a, size_t i, std::string_view b, size_t j) {
-  return a.size() - i == b.size() - j && a.substr(i) == b.substr(j);
+  if (a.size() - i != b.size() - j) return false;
+  for (; i < a.size(); ++i, ++j)
+    if (a[i] != b[j]) return false;
+  return true;
 }
 
 /// word in capitals into `into` (room for kLongest + 1 bytes); empty when it is longer.

@@ -53,14 +53,26 @@ bool appendParts(char* key, size_t& n, size_t capacity, std::string_view path) {
 
 }  // namespace
 
-void RunFiles::add(const std::string& file, const std::string& translation) {
+void RunFiles::insert(const std::string& file, const std::string& translation) const {
   Entry e{absolutePath(file), absolutePath(translation)};
   for (char& c : e.key) c = upper(c);
   entries_.push_back(std::move(e));
 }
 
-void RunFiles::addFolder(const std::string& folder, const std::string& translationFolder,
-                         std::string_view outputExtension, bool keepExtension) {
+void RunFiles::addFolderWhenNeeded(const std::string& folder, const std::string& translationFolder,
+                                   std::string_view outputExtension, bool keepExtension) {
+  folder_.wanted = true;
+  folder_.folder = folder;
+  folder_.translationFolder = translationFolder;
+  folder_.outputExtension = outputExtension;
+  folder_.keepExtension = keepExtension;
+}
+
+void RunFiles::listFolder() const {
+  const std::string& folder = folder_.folder;
+  const std::string& translationFolder = folder_.translationFolder;
+  const std::string_view outputExtension = folder_.outputExtension;
+  const bool keepExtension = folder_.keepExtension;
   std::error_code ec;
   const fs::path base = fs::path(folder.empty() ? "." : folder);
   size_t listed = 0;
@@ -73,15 +85,17 @@ void RunFiles::addFolder(const std::string& folder, const std::string& translati
     const std::string translation =
         (fs::path(translationFolder.empty() ? "." : translationFolder) / below).generic_string() +
         std::string(outputExtension);
-    add(it->path().generic_string(), translation);
+    insert(it->path().generic_string(), translation);
   }
+  order();
 }
 
-void RunFiles::finish() {
+void RunFiles::order() const {
   std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
 }
 
 const std::string* RunFiles::translationOf(std::string_view key) const {
+  if (folder_.wanted) std::call_once(listed_, [this] { listFolder(); });
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
                                    [](const Entry& e, std::string_view k) { return std::string_view(e.key) < k; });
   return it != entries_.end() && it->key == key ? &it->translation : nullptr;

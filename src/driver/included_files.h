@@ -4,6 +4,7 @@
 // rule), found as the NEC tools' file system found them: by the path as written, relative to
 // the including file, letter case aside; and the paths of their translations.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +17,21 @@ namespace kestravo {
 class RunFiles {
  public:
   /// Adds a file and its translation (paths as given, relative to the current folder or not).
-  void add(const std::string& file, const std::string& translation);
+  void add(const std::string& file, const std::string& translation) { insert(file, translation); }
 
-  /// Adds the files of a folder and of the folders below it (at most kMostListed in all, so
-  /// that a large folder costs nothing unbounded), each with the translation that the name of
-  /// its path below the folder gives below translationFolder: its extension replaced by
-  /// outputExtension, or kept in front of it (keepExtension).
-  void addFolder(const std::string& folder, const std::string& translationFolder, std::string_view outputExtension,
-                 bool keepExtension);
+  /// Adds, when a file is first looked up, the files of a folder and of the folders below it
+  /// (at most kMostListed in all, so that a large folder costs nothing unbounded), each with
+  /// the translation that the name of its path below the folder gives below
+  /// translationFolder: its extension replaced by outputExtension, or kept in front of it
+  /// (keepExtension). A run that names no file lists nothing.
+  void addFolderWhenNeeded(const std::string& folder, const std::string& translationFolder,
+                           std::string_view outputExtension, bool keepExtension);
 
   /// Orders the files for finding; after it, the table is only read.
-  void finish();
+  void finish() { order(); }
 
   /// The translation of the file whose key (absolute path, "/" between its parts, in
-  /// capitals) is key; null for none.
+  /// capitals) is key; null for none. Any thread may ask.
   const std::string* translationOf(std::string_view key) const;
 
   static constexpr size_t kMostListed = 10000;
@@ -39,7 +41,21 @@ class RunFiles {
     std::string key;
     std::string translation;  ///< absolute, "/" between its parts
   };
-  std::vector<Entry> entries_;
+  /// Lists the folder of addFolderWhenNeeded, once (under listed_).
+  void listFolder() const;
+  void insert(const std::string& file, const std::string& translation) const;
+  void order() const;
+
+  /// Filled before the run, or once, by listFolder, at the first lookup.
+  mutable std::vector<Entry> entries_;
+  struct {
+    bool wanted = false;
+    std::string folder;
+    std::string translationFolder;
+    std::string outputExtension;
+    bool keepExtension = false;
+  } folder_;
+  mutable std::once_flag listed_;
 };
 
 /// The lookup of one including file at a time, over a run's files: a thread's, set for each

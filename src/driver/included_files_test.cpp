@@ -48,8 +48,7 @@ TEST(IncludedFiles, TheInputsFolderInAOneFileRun) {
   for (const auto& c : cases) {
     const std::string output = (tree / c.output).string();
     RunFiles files;
-    files.addFolder(src, (tree / c.output).parent_path().string(), ".calm", c.keep);
-    files.finish();
+    files.addFolderWhenNeeded(src, (tree / c.output).parent_path().string(), ".calm", c.keep);
     IncludeLookup lookup(files);
     lookup.setIncluder((tree / "src/MAIN.ASM").string(), output);
     EXPECT_EQ(lookedUp(lookup, c.written), c.found) << c.written << " from " << c.output;

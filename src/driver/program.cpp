@@ -275,8 +275,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   if (st.words != nullptr) {
     const std::string inFolder = run->inIsStandard() ? "." : fs::path(run->inName).parent_path().string();
     const std::string outFolder = run->outIsStandard ? "." : fs::path(run->outName).parent_path().string();
-    files.addFolder(inFolder, outFolder, cl.outputExtension, cl.keepSourceExtension);
-    files.finish();
+    files.addFolderWhenNeeded(inFolder, outFolder, cl.outputExtension, cl.keepSourceExtension);
     includes.setIncluder(run->inIsStandard() ? "-" : run->inName, run->outIsStandard ? "-" : run->outName);
     st.includes = &includes;
   }

@@ -572,16 +572,18 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
   if (standsFirst && (cls(b[q]) & kLetter)) {
     // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
     const int e = identEnd(L, q + 1);
-    char firstBytes[general::kIdentCapacity + 8];
-    if ((cls(b[e]) & (kBlank | kEnd | kSemi)) && !general::neverBehindName(upperWord(b + ws, we - ws, firstBytes))) {
-      if (const general::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr)
-        return applyRule(*rule, L, q, e, o, w);
+    if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
+      const general::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr;
       char directiveBytes[general::kIdentCapacity + 8];
-      const std::string_view directive = upperWord(b + q, e - q, directiveBytes);
+      const std::string_view directive = rule == nullptr ? upperWord(b + q, e - q, directiveBytes) : std::string_view();
       // A typo of such a directive comes before the name's rule.
-      if ((nameRule == nullptr && general::definesNameInFront(directive)) ||
-          !general::likelyMeant(directive, true).empty())
+      const bool named = rule == nullptr && (general::definesNameInFront(directive)
+                                                 ? nameRule == nullptr
+                                                 : !general::likelyMeant(directive, true).empty());
+      if ((rule != nullptr || named) && !(we - ws <= 8 && general::neverBehindName(wordKeyAt(b + ws, we - ws)))) {
+        if (rule != nullptr) return applyRule(*rule, L, q, e, o, w);
         return asItStandsWithFault(L, q + 1, leftWordCause(directive, w, true), directive, o, w, true);
+      }
     }
   }
   if (nameRule != nullptr) return applyRule(*nameRule, L, ws, we, o, w);

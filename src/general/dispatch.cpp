@@ -261,16 +261,96 @@ namespace {
 constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW",
                                                                  "DD",   "DT",   "DQ",   "IF",   "DBIT"};
 
-/// The directives that define the name in front of them: the words a word behind a name may
-/// be a typo of.
-constexpr std::string_view kDirectivesBehindName[] = {"EQU", "SET", "CSEG", "DSEG", "BIT", "MACRO", "BSEG"};
+/// The directives that define the name in front of them, with their keys: the words a word
+/// behind a name may be a typo of.
+struct DirectiveBehindName {
+  std::string_view word;
+  std::uint64_t key = wordKey(word);
+};
+constexpr DirectiveBehindName kDirectivesBehindName[] = {{"EQU"}, {"SET"},   {"CSEG"}, {"DSEG"},
+                                                         {"BIT"}, {"MACRO"}, {"BSEG"}};
+
+/// The words one edit from those directives (two neighbours swapped, a byte too many or too
+/// few, another in place of one; of the bytes a name holds), each with the directive it is one
+/// edit from: where it is one edit from two, the nearer by kind of edit, else the first.
+/// Found by key, so that a word behind a name is told with one probe; made when the program is
+/// compiled. A slot holds a word's key (at most 7 bytes) in its low 56 bits and, above them, the
+/// directive's index + 1 and the kind of edit.
+class TyposBehindName {
+ public:
+  constexpr TyposBehindName() {
+    constexpr std::string_view kNameBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
+    for (size_t d = 0; d < std::size(kDirectivesBehindName); ++d) {
+      const std::string_view word = kDirectivesBehindName[d].word;
+      const size_t n = word.size();
+      char variant[8] = {};
+      for (size_t k = 0; k + 1 < n; ++k) {  // two neighbours swapped
+        if (word[k] == word[k + 1]) continue;
+        for (size_t j = 0; j < n; ++j) variant[j] = word[j];
+        variant[k] = word[k + 1];
+        variant[k + 1] = word[k];
+        add(variant, n, d, 0);
+      }
+      for (size_t k = 0; k <= n; ++k)  // a byte too many
+        for (char c : kNameBytes) {
+          for (size_t j = 0; j < k; ++j) variant[j] = word[j];
+          variant[k] = c;
+          for (size_t j = k; j < n; ++j) variant[j + 1] = word[j];
+          add(variant, n + 1, d, 1);
+        }
+      for (size_t k = 0; k < n; ++k) {  // a byte too few
+        for (size_t j = 0, v = 0; j < n; ++j)
+          if (j != k) variant[v++] = word[j];
+        add(variant, n - 1, d, 2);
+      }
+      for (size_t k = 0; k < n; ++k)  // another byte in place of one
+        for (char c : kNameBytes) {
+          if (c == word[k]) continue;
+          for (size_t j = 0; j < n; ++j) variant[j] = word[j];
+          variant[k] = c;
+          add(variant, n, d, 3);
+        }
+    }
+  }
+
+  /// The directive that the word of this key is one edit from; empty for none.
+  std::string_view meant(std::uint64_t key) const {
+    for (size_t at = slotOf(key);; at = (at + 1) % kSlots) {
+      if ((slots_[at] & kKeyBits) == key) return kDirectivesBehindName[(slots_[at] >> 56 & 7) - 1].word;
+      if (slots_[at] == 0) return {};
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 8192;  // more than twice the words
+  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
+  static constexpr size_t slotOf(std::uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 51); }
+
+  constexpr void add(const char* variant, size_t length, size_t directive, int rank) {
+    std::uint64_t key = 0;
+    for (size_t j = 0; j < length; ++j) key = key << 8 | static_cast<unsigned char>(variant[j]);
+    size_t at = slotOf(key);
+    while (slots_[at] != 0 && (slots_[at] & kKeyBits) != key) at = (at + 1) % kSlots;
+    if (slots_[at] == 0 || rank < static_cast<int>(slots_[at] >> 59))
+      slots_[at] = key | static_cast<std::uint64_t>(directive + 1) << 56 | static_cast<std::uint64_t>(rank) << 59;
+  }
+
+  std::uint64_t slots_[kSlots] = {};
+};
+constexpr TyposBehindName kTyposBehindName;
+
+/// True for a word that is no typo: one that KESTRAVO translates, or one of NEC's own
+/// directives near such a word.
+bool isKnownWord(std::string_view word) {
+  if (isTranslatedWord(word)) return true;
+  for (std::string_view directive : kNecDirectivesNearTranslatedWords)
+    if (word == directive) return true;
+  return false;
+}
 
 }  // namespace
 
 std::string_view likelyMeant(std::string_view word, bool behindName) {
-  if (word.size() < 2 || isTranslatedWord(word)) return {};
-  for (std::string_view directive : kNecDirectivesNearTranslatedWords)
-    if (word == directive) return {};
   std::string_view best;
   int bestRank = 4;
   const auto consider = [&](std::string_view known) {
@@ -278,26 +358,36 @@ std::string_view likelyMeant(std::string_view word, bool behindName) {
     if (rank < bestRank) bestRank = rank, best = known;
   };
   if (behindName) {
-    for (std::string_view directive : kDirectivesBehindName) {
-      if (word == directive) return {};
-      consider(directive);
-    }
-    return best;
+    // Most words behind a name are operands, one edit from none of these: one probe tells them.
+    if (word.size() < 2 || word.size() > 6) return {};
+    const std::uint64_t key = wordKey(word);
+    for (const DirectiveBehindName& directive : kDirectivesBehindName)
+      if (key == directive.key) return {};
+    const std::string_view meant = kTyposBehindName.meant(key);
+    return meant.empty() || isKnownWord(word) ? std::string_view() : meant;
   }
+  if (word.size() < 2 || isKnownWord(word)) return {};
   for (const MnemonicRow& row : kMnemonics) consider(row.nec);
   for (std::string_view definition : {"EQU", "SET", "CSEG", "DSEG"}) consider(definition);
   return best;
 }
 
-bool neverBehindName(std::string_view word) {
+bool neverBehindName(std::string_view word) { return neverBehindName(wordKey(word)); }
+
+bool neverBehindName(std::uint64_t key) {
   // NEC's directives that begin their statement, and the uCOM-75X assembler's conditional
-  // and macro directives.
-  static constexpr std::string_view kWords[] = {
-      "EXTRN", "EXTBIT", "PUBLIC", "NAME", "TITLE", "SUBTITLE", "END", "ORG", "IF", "IFDEF", "IFNDEF",
-      "ELSE", "ELSEIF", "ENDIF", "ENDM", "EXITM", "LOCAL", "REPT", "IRP", "IRPC", "BASE"};
-  for (std::string_view w : kWords)
-    if (word == w) return true;
-  return false;
+  // and macro directives; each of at most eight bytes, told by its key.
+  switch (key) {
+    case wordKey("EXTRN"): case wordKey("EXTBIT"): case wordKey("PUBLIC"): case wordKey("NAME"):
+    case wordKey("TITLE"): case wordKey("SUBTITLE"): case wordKey("END"): case wordKey("ORG"):
+    case wordKey("IF"): case wordKey("IFDEF"): case wordKey("IFNDEF"): case wordKey("ELSE"):
+    case wordKey("ELSEIF"): case wordKey("ENDIF"): case wordKey("ENDM"): case wordKey("EXITM"):
+    case wordKey("LOCAL"): case wordKey("REPT"): case wordKey("IRP"): case wordKey("IRPC"):
+    case wordKey("BASE"):
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool ruleMayDecide(std::string_view word) {
@@ -316,7 +406,8 @@ namespace {
 /// written behind the name it defines (NAME BIT 20H.0, NAME MACRO A,B), a whole word followed
 /// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
 /// when it is one of NEC's directives that take a name in front, or a typo of one, the
-/// statement is left as written, named by the directive. Either way the name goes to definedName and ident holds the
+/// statement is left as written, named by the directive; unless the first word is one that
+/// no name stands in front of (EXTRN BIT (F_DIRTY)). Either way the name goes to definedName and ident holds the
 /// directive; true then. False, with nothing changed, for any other statement. nameHasRule: the
 /// name has a rule of its own (which then decides, unless the directive's does).
 bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
@@ -332,8 +423,10 @@ bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
   // A typo of a directive that defines the name in front (DEBNCE EUQ 4) is found before the
   // name's rule: the statement is left as written, named by the typo; a rule for the typo
   // itself decides it.
-  const bool typo = whole && rule == nullptr && !likelyMeant(st.ident.view(), true).empty();
-  if (rule != nullptr || typo || (whole && !nameHasRule && definesNameInFront(st.ident.view()))) {
+  const bool directive = whole && definesNameInFront(st.ident.view());
+  const bool typo = whole && rule == nullptr && !directive && !likelyMeant(st.ident.view(), true).empty();
+  if ((rule != nullptr || typo || (directive && !nameHasRule)) &&
+      !neverBehindName(name.view())) {
     st.definedName = name;
     if (rule != nullptr) {
       applyWordRule(st, *rule, st.identEnd - st.identStart);
@@ -363,8 +456,7 @@ void translateInstruction(TranslatorState& st, bool standsFirst) {
   const WordRule* rule = mayHaveRule ? st.words->find(st.ident.view()) : nullptr;
   if (action != nullptr && rule == nullptr) {
     action(st, sourceLength);
-  } else if (action == nullptr && standsFirst && !neverBehindName(st.ident.view()) &&
-             decideByDirectiveBehindName(st, rule != nullptr)) {
+  } else if (action == nullptr && standsFirst && decideByDirectiveBehindName(st, rule != nullptr)) {
     // decided by the directive behind the name, or named by it
   } else if (rule != nullptr) {
     applyWordRule(st, *rule, st.identEnd - st.identStart);

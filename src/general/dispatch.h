@@ -21,6 +21,8 @@ std::string_view likelyMeant(std::string_view word, bool behindName = false);
 /// ORG, IF, ...; word in capitals): a statement that begins with one is that directive's,
 /// whatever word follows it (EXTRN BIT (F_DIRTY) is an EXTRN).
 bool neverBehindName(std::string_view word);
+/// neverBehindName of a word by its key (wordKey of the word in capitals).
+bool neverBehindName(std::uint64_t key);
 
 /// True for a word (in capitals) that a word list's rule may decide: one that KESTRAVO leaves
 /// as written, PUBLIC, which it makes a comment (CALM exports none of its names), and CSEG

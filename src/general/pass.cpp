@@ -21,6 +21,7 @@ static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputR
 }  // namespace
 
 bool isRelocationAttribute(std::string_view value) {
+  if (value.size() < 3 || value.size() > 7 || value[0] < 'A' || value[0] > 'Z') return false;
   // The uCOM-75X's, then those of NEC's other assemblers that a shared source may carry.
   for (std::string_view word : {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT", "PAGE0", "UNITP", "SADDR",
                                 "SADDRP", "CALLT0", "CALLF", "FIXED", "IHRAM", "LRAM", "DSPRAM", "IXRAM"})
@@ -29,8 +30,9 @@ bool isRelocationAttribute(std::string_view value) {
 }
 
 std::string_view segmentAddress(std::string_view value) {
+  if (value.empty() || value[0] < 'A' || value[0] > 'Z') return value;  // a number, mostly
   if (isRelocationAttribute(value)) return {};
-  if (value.size() > 3 && value.substr(0, 3) == "AT ") {
+  if (value.size() > 3 && value[0] == 'A' && value[1] == 'T' && value[2] == ' ') {
     size_t at = 3;
     while (at < value.size() && value[at] == ' ') ++at;
     return value.substr(at);

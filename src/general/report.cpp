@@ -69,13 +69,12 @@ void reportError(TranslatorState& st, int number, kestravo::Cause cause) {
 
 namespace {
 
-/// With located reports, the line in front of a fault's statement: INPUT:LINE:COLUMN: error:
+/// The line that located reports put in front of a fault's statement: INPUT:LINE:COLUMN: error:
 /// TEXT; CAUSE [N], the column counted in bytes of the source line as read, the error number
 /// where gcc puts the option behind a diagnostic: the form that editors' and CI's problem
 /// matchers for gcc read.
 void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestravo::Cause cause,
                         std::string_view word, bool behindName) {
-  if (!st.locatedReports) return;
   OutputBuffer& con = *st.console;
   writeLocation(st, sourceColumn);
   con.write("error: ");
@@ -95,7 +94,7 @@ void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestr
 void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
                       kestravo::Cause cause, std::string_view word) {
   startReport(st);
-  writeFaultLocation(st, sourceColumn, number, cause, word, !st.definedName.empty());
+  if (st.locatedReports) writeFaultLocation(st, sourceColumn, number, cause, word, !st.definedName.empty());
   OutputBuffer& con = *st.console;
   con.writeLine(statement);
   writeMarker(con, statement, column);
@@ -108,7 +107,7 @@ void writeErrorReport(TranslatorState& st, std::string_view statement, int colum
 void writeErrorReportLines(TranslatorState& st, std::string_view lines, int sourceColumn, int number,
                            kestravo::Cause cause, std::string_view word, bool behindName) {
   startReport(st);
-  writeFaultLocation(st, sourceColumn, number, cause, word, behindName);
+  if (st.locatedReports) writeFaultLocation(st, sourceColumn, number, cause, word, behindName);
   st.console->write(lines);
   if (st.consoleIsTerminal) st.console->flush();
 }

@@ -132,6 +132,18 @@ TEST(Findings, WhatIsNotCalmWhenReadBack) {
       {"\tPOP", d(Doubt::kOperandCount, 5, "")},
       {"\tMOV1\tCY,0FB0H.2.1", d(Doubt::kSecondBitNumber, 10, "16'FB0:#2.1")},
       {"\tAND\tA,#(1", d(Doubt::kUnbalanced, 9, "#(1")},
+      // Widths that do not fit the size written, at the operand that does not fit.
+      {"\tMOV\tA,HL", d(Doubt::kNarrowRegister, 6, "A")},
+      {"\tMOVT\tA,@PCXA", d(Doubt::kNarrowRegister, 7, "A")},
+      {"\tXCH\tA,XA", d(Doubt::kNarrowRegister, 6, "A")},
+      {"\tMOV\tXA,A", d(Doubt::kWideRegister, 6, "XA")},
+      {"\tOUT\tPORT3,XA'", d(Doubt::kWideRegister, 12, "XA'")},
+      {"\tMOV\tL,#D'3328", d(Doubt::kValueRange, 8, "#10'3328")},
+      {"\tADDC\t@HL,#10011001B", d(Doubt::kValueRange, 11, "#2'10011001")},
+      {"\tMOV\tBC,#O'5545", d(Doubt::kValueRange, 9, "#8'5545")},
+      {"\tmov\ta,#'x'", d(Doubt::kValueRange, 8, "#\"x\"")},
+      {"\tSEL\tMB16", d(Doubt::kValueRange, 6, "#16")},
+      {"\tMOV\tA,#LOW(1234H)", d(Doubt::kValueRange, 8, "#((16'1234)) .AND. 16'FF")},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> found = findingsOf(std::string(c.source) + "\r\n");

@@ -1,9 +1,9 @@
 // The program's core (the fast core, with the general core behind it) against the general core
 // alone, byte for byte: random sources of every kind through both, under every set of
-// switches (a word list and /W in some of them), comparing the output file, the console, the line
-// and error counts, the porting report's records and the result of the pass. /E changes only the exit status, which follows
-// from the error count, so the sets are those of /N, /D and /L, with and without the progress
-// stars (a batch shows none); every fourth source goes through the program's parallel pass
+// switches (a word list and /W in some of them), comparing the output file, the console, the line,
+// error and warning counts, the porting report's records and the result of the pass. /E changes
+// only the exit status, which follows from the error count (with /W, and the warning count), so
+// the sets are those of /N, /D and /L, with and without the progress stars (a batch shows none); every fourth source goes through the program's parallel pass
 // too (chunks translated on two threads), against the same reference.
 //
 //   kestravo_differential [--lines N] [--seed S]

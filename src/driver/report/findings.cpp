@@ -59,8 +59,8 @@ std::string causeTitle(Cause cause) {
     case Cause::kUntranslatedWord:
       return "the first word is not translated: the statement is left as written, and its operands are not read";
     case Cause::kLikelyTypo:
-      return "a typo? The first word is one edit from a word that KESTRAVO translates; it is not translated: the "
-             "statement is left as written";
+      return "a typo? The word is one edit from a word that KESTRAVO translates (behind a name, from a directive "
+             "that defines it); it is not translated: the statement is left as written";
     default:
       return causeText(cause, {});
   }
