@@ -275,11 +275,12 @@ constexpr DirectiveBehindName kDirectivesBehindName[] = {{"EQU"}, {"SET"},   {"C
 /// edit from: where it is one edit from two, the nearer by kind of edit, else the first.
 /// Found by key, so that a word behind a name is told with one probe; made when the program is
 /// compiled. A slot holds a word's key (at most 7 bytes) in its low 56 bits and, above them, the
-/// directive's index + 1 and the kind of edit.
+/// directive's index + 1 (0 for a directive itself, which is no typo) and the kind of edit.
 class TyposBehindName {
  public:
   constexpr TyposBehindName() {
     constexpr std::string_view kNameBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
+    for (const DirectiveBehindName& directive : kDirectivesBehindName) slots_[free(directive.key)] = directive.key;
     for (size_t d = 0; d < std::size(kDirectivesBehindName); ++d) {
       const std::string_view word = kDirectivesBehindName[d].word;
       const size_t n = word.size();
@@ -313,11 +314,14 @@ class TyposBehindName {
     }
   }
 
-  /// The directive that the word of this key is one edit from; empty for none.
+  /// The directive that the word of this key is one edit from; empty for none (and for a
+  /// directive itself).
   std::string_view meant(std::uint64_t key) const {
     for (size_t at = slotOf(key);; at = (at + 1) % kSlots) {
-      if ((slots_[at] & kKeyBits) == key) return kDirectivesBehindName[(slots_[at] >> 56 & 7) - 1].word;
       if (slots_[at] == 0) return {};
+      if ((slots_[at] & kKeyBits) != key) continue;
+      const size_t directive = slots_[at] >> 56 & 7;
+      return directive == 0 ? std::string_view() : kDirectivesBehindName[directive - 1].word;
     }
   }
 
@@ -326,11 +330,18 @@ class TyposBehindName {
   static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
   static constexpr size_t slotOf(std::uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 51); }
 
+  /// The slot of key, or the free one where it goes.
+  constexpr size_t free(std::uint64_t key) const {
+    size_t at = slotOf(key);
+    while (slots_[at] != 0 && (slots_[at] & kKeyBits) != key) at = (at + 1) % kSlots;
+    return at;
+  }
+
   constexpr void add(const char* variant, size_t length, size_t directive, int rank) {
     std::uint64_t key = 0;
     for (size_t j = 0; j < length; ++j) key = key << 8 | static_cast<unsigned char>(variant[j]);
-    size_t at = slotOf(key);
-    while (slots_[at] != 0 && (slots_[at] & kKeyBits) != key) at = (at + 1) % kSlots;
+    const size_t at = free(key);
+    if (slots_[at] != 0 && (slots_[at] >> 56 & 7) == 0) return;  // a directive itself
     if (slots_[at] == 0 || rank < static_cast<int>(slots_[at] >> 59))
       slots_[at] = key | static_cast<std::uint64_t>(directive + 1) << 56 | static_cast<std::uint64_t>(rank) << 59;
   }
@@ -360,10 +371,7 @@ std::string_view likelyMeant(std::string_view word, bool behindName) {
   if (behindName) {
     // Most words behind a name are operands, one edit from none of these: one probe tells them.
     if (word.size() < 2 || word.size() > 6) return {};
-    const std::uint64_t key = wordKey(word);
-    for (const DirectiveBehindName& directive : kDirectivesBehindName)
-      if (key == directive.key) return {};
-    const std::string_view meant = kTyposBehindName.meant(key);
+    const std::string_view meant = kTyposBehindName.meant(wordKey(word));
     return meant.empty() || isKnownWord(word) ? std::string_view() : meant;
   }
   if (word.size() < 2 || isKnownWord(word)) return {};
