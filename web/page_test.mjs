@@ -143,7 +143,7 @@ check((await page.textContent("#result")).includes(".PROCSET DATASIZE"), "switch
 
 // A generated source of 12,000 lines, every statement kind, some faulty, CR LF.
 const kinds = ["\tMOV\tA,@HL", "\tMOV\tA", "LOOP: 123", "\tDB\t'AB',1", "X EQU 0FH", "\tBR\t!LOOP", "; note",
-               "\tSKT\t0FB0H.2", "CODE CSEG 100H", "\tmov\ta,#'a'", "", "\tXCH\tA,@HL+ ; step", "\tEND\t'"];
+               "\tSKT\t0FB0H.2", "CODE CSEG 100H", "\tmov\txa,#'a'", "", "\tXCH\tA,@HL+ ; step", "\tEND\t'"];
 let generated = "";
 for (let k = 0; k < 12000; ++k) generated += kinds[(k * 7 + (k >> 3)) % kinds.length] + "\r\n";
 await compareFile("generated.asm", Buffer.from(generated, "latin1"), "12,000 generated lines");
@@ -238,7 +238,7 @@ check(decided.length === 3 && decided.every((t) => !t.includes("CPU")), `decided
 const starting = await page.evaluate(() => startingList);
 // It begins with the list given, as it was.
 check(starting.startsWith("cpu comment # a comment\n") && starting.includes("\nINCLUDE keep ") &&
-      starting.includes("\n$EJECT keep "), `the starting word list: ${JSON.stringify(starting.slice(-200))}`);
+      starting.includes("\n$EJECT = .PAGE "), `the starting word list: ${JSON.stringify(starting.slice(-200))}`);
 check(!(await page.$eval("#copy-words", (b) => b.disabled)), "the starting word list can be copied");
 await page.fill("#words", "cpu drop\n");
 await page.waitForFunction(() => document.getElementById("notice").textContent.startsWith("The word list is no list"));
