@@ -93,14 +93,28 @@ struct Value {
 
 enum class OperatorWord { kNone, kBinary, kNot };
 
+/// CALM's binary operators.
+enum class Op { kNone, kAdd, kSub, kMul, kDiv, kMod, kShl, kShr, kAnd, kOr, kXor };
+
+/// The binary operator word (".AND." and its kin) at `at` of s, ending before `to`, its
+/// length in length; kNone for none.
+Op binaryWordAt(std::string_view s, size_t at, size_t to, size_t& length) {
+  static constexpr struct {
+    std::string_view word;
+    Op op;
+  } kWords[] = {{".AND.", Op::kAnd}, {".OR.", Op::kOr}, {".XOR.", Op::kXor},
+                {".MOD.", Op::kMod}, {".SL.", Op::kShl}, {".SR.", Op::kShr}};
+  for (const auto& w : kWords)
+    if (at + w.word.size() <= to && wordAt(s, at, w.word)) {
+      length = w.word.size();
+      return w.op;
+    }
+  return Op::kNone;
+}
+
 /// The operator word at p (".AND." and its kin, ".NOT."), its length in length.
 OperatorWord operatorWordAt(const Value& v, size_t& length) {
-  static constexpr std::string_view kBinary[] = {".AND.", ".OR.", ".XOR.", ".MOD.", ".SL.", ".SR."};
-  for (std::string_view word : kBinary)
-    if (v.p + word.size() <= v.to && wordAt(v.s, v.p, word)) {
-      length = word.size();
-      return OperatorWord::kBinary;
-    }
+  if (binaryWordAt(v.s, v.p, v.to, length) != Op::kNone) return OperatorWord::kBinary;
   length = 5;
   return v.p + 5 <= v.to && wordAt(v.s, v.p, ".NOT.") ? OperatorWord::kNot : OperatorWord::kNone;
 }
@@ -598,8 +612,6 @@ struct Evaluation {
   int depth = 0;  ///< signs and parentheses open: past a limit the value is not computed
 };
 
-enum class Op { kNone, kAdd, kSub, kMul, kDiv, kMod, kShl, kShr, kAnd, kOr, kXor };
-
 void skipBlanks(Evaluation& e) {
   while (e.p < e.to && isBlank(e.s[e.p])) ++e.p;
 }
@@ -613,20 +625,9 @@ Op binaryAt(const Evaluation& e, size_t& length) {
     case '-': return Op::kSub;
     case '*': return Op::kMul;
     case '/': return Op::kDiv;
-    case '.': break;
+    case '.': return binaryWordAt(e.s, e.p, e.to, length);
     default: return Op::kNone;
   }
-  static constexpr struct {
-    std::string_view word;
-    Op op;
-  } kWords[] = {{".AND.", Op::kAnd}, {".OR.", Op::kOr}, {".XOR.", Op::kXor},
-                {".MOD.", Op::kMod}, {".SL.", Op::kShl}, {".SR.", Op::kShr}};
-  for (const auto& w : kWords)
-    if (e.p + w.word.size() <= e.to && wordAt(e.s, e.p, w.word)) {
-      length = w.word.size();
-      return w.op;
-    }
-  return Op::kNone;
 }
 
 int precedence(Op op, bool flat) {
