@@ -45,14 +45,17 @@ std::string ruleWord(std::string_view field) {
   return word;
 }
 
+using Operands = general::WordRule::Operands;
+
+/// The words that name the forms of a rule's operands.
+constexpr std::pair<std::string_view, Operands> kOperandsForms[] = {{"expressions", Operands::kExpressions},
+                                                                   {"file", Operands::kFile},
+                                                                   {"names", Operands::kNames},
+                                                                   {"bits", Operands::kBits}};
+
 /// The form of a rule's operands named by word; false for none.
 bool operandsForm(std::string_view word, general::WordRule::Operands& operands) {
-  using Operands = general::WordRule::Operands;
-  static constexpr std::pair<std::string_view, Operands> kForms[] = {{"expressions", Operands::kExpressions},
-                                                                    {"file", Operands::kFile},
-                                                                    {"names", Operands::kNames},
-                                                                    {"bits", Operands::kBits}};
-  for (const auto& [name, form] : kForms)
+  for (const auto& [name, form] : kOperandsForms)
     if (word == name) {
       operands = form;
       return true;
@@ -94,6 +97,12 @@ std::string parseRule(const std::vector<std::string_view>& fields, general::Word
 }
 
 }  // namespace
+
+std::string_view operandsWord(general::WordRule::Operands operands) {
+  for (const auto& [name, form] : kOperandsForms)
+    if (form == operands) return name;
+  return {};
+}
 
 std::string readWordList(std::string_view text, general::WordList& list) {
   list = {};

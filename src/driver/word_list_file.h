@@ -34,4 +34,8 @@ namespace kestravo {
 /// statements it may leave as written), and a word with a rule already, are refused.
 std::string readWordList(std::string_view text, general::WordList& list);
 
+/// The word that names the form of a rule's operands in a list ("expressions", "names", "bits",
+/// "file"); empty for operands as written.
+std::string_view operandsWord(general::WordRule::Operands operands);
+
 }  // namespace kestravo

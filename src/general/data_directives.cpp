@@ -117,9 +117,9 @@ void rewriteExpressionList(TranslatorState& st) {
 
 namespace {
 
-/// NEC's type wrappers of a list of names: CODE (A, B).
-bool isNameWrapper(std::string_view word) {
-  return word == "CODE" || word == "DATA" || word == "BIT" || word == "NUMBER";
+/// NEC's type wrappers of a list of names, CODE (A, B), by their words' keys.
+bool isNameWrapper(std::uint64_t key) {
+  return key == wordKey("CODE") || key == wordKey("DATA") || key == wordKey("BIT") || key == wordKey("NUMBER");
 }
 
 /// Appends one name of a list, bytes from..to of the statement (blanks around it taken off),
@@ -132,7 +132,7 @@ bool appendName(TranslatorState& st, int from, int to, Text& names) {
   noteOperandColumn(st, sourceColumn(st, from));
   Text& name = st.operand;
   name.assign(st.line.slice(from, to - from));
-  for (int k = 1; k <= name.length(); ++k) name.buffer()[k - 1] = upperCased(name.at(k));
+  name.upperCase();
   rewriteExpression(name);
   if (!names.empty()) names.append(",");
   names.append(name.view());
@@ -161,11 +161,8 @@ void rewriteNameList(TranslatorState& st) {
     while (q < end && inClass(charAt(st, q), kIdentByte)) ++q;
     int open = q;
     while (open < end && inClass(charAt(st, open), kBlankByte)) ++open;
-    Ident word;
-    word.assign(st.line.slice(p, q - p));
-    for (int k = 1; k <= word.length(); ++k) word.buffer()[k - 1] = upperCased(word.at(k));
     bool whole = true;
-    if (q > p && q - p <= kIdentCapacity && charAt(st, open) == '(' && isNameWrapper(word.view())) {
+    if (charAt(st, open) == '(' && isNameWrapper(identifierKeyAt(st, p))) {
       int close = open + 1;
       while (close < end && charAt(st, close) != ')') ++close;
       if (close == end) whole = false;  // not closed

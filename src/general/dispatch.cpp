@@ -171,6 +171,26 @@ int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
 
 namespace {
 
+/// A file's name that names no file of the run: a doubt, and in name the name as it reads, its
+/// extension replaced by the outputs' (or kept in front of it).
+void writeNameAsItReads(TranslatorState& st, std::string_view written, int column, Text& name) {
+  Text& doubt = st.operand;  // "PORTS.INC beside MAIN.ASM"
+  doubt.assign(written);
+  doubt.append(" beside ");
+  doubt.append(st.includes != nullptr ? st.includes->includerName() : st.inputName);
+  noteDoubt(kestravo::Doubt::kNoSuchFile, doubt.view(), column);
+  name.assign(written);
+  if (!st.keepSourceExtension) {
+    // The last point of the last part of the path, unless it begins that part (.hidden).
+    for (int k = name.length(); k > 1 && name.at(k) != '/' && name.at(k) != '\\'; --k) {
+      if (name.at(k) != '.') continue;
+      if (name.at(k - 1) != '/' && name.at(k - 1) != '\\') name.truncate(k - 1);
+      break;
+    }
+  }
+  name.append(st.outputExtension);
+}
+
 /// The operand up to the comment as a file's name, put in place as the path of the file's
 /// translation: blanks, a pair of parentheses and of quotes around it taken off, the file
 /// found among the run's files (st.includes) and its translation's path written. Where none
@@ -190,27 +210,8 @@ void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
   if (from == to) return;
   Text& name = st.scratch;
   const std::string_view written = st.line.slice(from, to - from);
-  if (st.includes != nullptr && st.includes->translationOf(written, name)) {
-    if (start == wordEnd) name.insert(1, " ");
-    st.line.replace(start, fieldEnd - start, name.view());
-    st.pos = start + name.length() + (end - fieldEnd);
-    return;
-  }
-  Text& doubt = st.operand;  // "PORTS.INC beside MAIN.ASM"
-  doubt.assign(written);
-  doubt.append(" beside ");
-  doubt.append(st.includes != nullptr ? st.includes->includerName() : st.inputName);
-  noteDoubt(kestravo::Doubt::kNoSuchFile, doubt.view(), sourceColumn(st, from));
-  name.assign(written);
-  if (!st.keepSourceExtension) {
-    // The last point of the last part of the path, unless it begins that part (.hidden).
-    for (int k = name.length(); k > 1 && name.at(k) != '/' && name.at(k) != '\\'; --k) {
-      if (name.at(k) != '.') continue;
-      if (name.at(k - 1) != '/' && name.at(k - 1) != '\\') name.truncate(k - 1);
-      break;
-    }
-  }
-  name.append(st.outputExtension);
+  if (st.includes == nullptr || !st.includes->translationOf(written, name))
+    writeNameAsItReads(st, written, sourceColumn(st, from), name);
   if (start == wordEnd) name.insert(1, " ");
   st.line.replace(start, fieldEnd - start, name.view());
   st.pos = start + name.length() + (end - fieldEnd);

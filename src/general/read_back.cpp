@@ -105,9 +105,10 @@ void readBack(TranslatorState& st, std::string_view written, std::string_view so
   if (r.ok()) return;
   const std::string_view field =
       text.substr(static_cast<size_t>(r.fieldStart), static_cast<size_t>(r.fieldEnd - r.fieldStart));
+  const int fieldColumn = sourceColumnOf(st, r);
   const int column = r.at >= r.fieldStart
-                         ? byteColumn(field, static_cast<size_t>(r.at - r.fieldStart), source, sourceColumnOf(st, r))
-                         : sourceColumnOf(st, r);
+                         ? byteColumn(field, static_cast<size_t>(r.at - r.fieldStart), source, fieldColumn)
+                         : fieldColumn;
   if (r.fault == Fault::kStrayByte)
     noteStrayByte(r.byte, field, column);
   else

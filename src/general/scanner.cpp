@@ -208,7 +208,7 @@ void expectStatementEnd(TranslatorState& st) {
   // Whether a word left as written is a typo is told only where the cause is shown: the report
   // and /L.
   const bool causeShown = st.findings != nullptr || st.locatedReports;
-  const bool typo = causeShown && !likelyMeant(st.ident.view(), !st.definedName.empty()).empty();
+  const bool typo = st.leftAsWritten && causeShown && !likelyMeant(st.ident.view(), !st.definedName.empty()).empty();
   const Cause cause = st.leftAsWritten ? (typo ? Cause::kLikelyTypo : Cause::kUntranslatedWord)
                       : st.pos > from  ? Cause::kBlankEndsOperand
                                        : Cause::kExtraText;

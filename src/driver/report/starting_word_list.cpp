@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/word_list_file.h"
 #include "general/dispatch.h"
 #include "general/scanner.h"
 
@@ -57,10 +58,10 @@ constexpr Proposal kProposals[] = {
                      "that a CALM assembler stops on it until it is written"},
 };
 
-/// NEC's directives whose CALM no rule can write: no proposal.
-constexpr Proposal kNoProposal[] = {
-    {"MACRO", "", "no rule writes a CALM macro's head (.MACRO) from NEC's: write it by hand"},
-    {"ENDM", "", "the end of a macro (CALM's .ENDMACRO) goes with its head: decide it with MACRO"},
+/// NEC's directives whose CALM no rule can write: no proposal, only what stands in the way.
+constexpr std::pair<std::string_view, std::string_view> kNoProposal[] = {
+    {"MACRO", "no rule writes a CALM macro's head (.MACRO) from NEC's: write it by hand"},
+    {"ENDM", "the end of a macro (CALM's .ENDMACRO) goes with its head: decide it with MACRO"},
 };
 
 /// "N statements in M files".
@@ -81,18 +82,6 @@ std::string proposalLine(const WordUse& use, std::string_view rule, std::string_
   return text + "\n";
 }
 
-/// The form of a rule's operands as a rule writes it, with its blank in front.
-std::string_view operandsText(WordRule::Operands operands) {
-  switch (operands) {
-    case WordRule::Operands::kAsWritten: return "";
-    case WordRule::Operands::kExpressions: return " expressions";
-    case WordRule::Operands::kFile: return " file";
-    case WordRule::Operands::kNames: return " names";
-    case WordRule::Operands::kBits: return " bits";
-  }
-  return "";
-}
-
 std::string ruleText(const WordRule& rule) {
   switch (rule.action) {
     case WordRule::Action::kKeep:
@@ -100,7 +89,12 @@ std::string ruleText(const WordRule& rule) {
     case WordRule::Action::kComment:
       return rule.word + " comment";
     case WordRule::Action::kReplace:
-      return rule.word + " = " + rule.replacement + std::string(operandsText(rule.operands));
+    {
+      std::string text = rule.word + " = " + rule.replacement;
+      if (const std::string_view operands = operandsWord(rule.operands); !operands.empty())
+        text.append(" ").append(operands);
+      return text;
+    }
   }
   return {};
 }
@@ -114,8 +108,8 @@ std::string proposalText(const WordUse& use) {
     return "# " + use.word + ": did you mean " + std::string(meant) + "?  # " + countText(use) + "\n";
   for (const Proposal& p : kProposals)
     if (use.word == p.word) return proposalLine(use, p.rule, p.what);
-  for (const Proposal& p : kNoProposal)
-    if (use.word == p.word) return "# " + use.word + ": " + std::string(p.what) + "  # " + countText(use) + "\n";
+  for (const auto& [word, why] : kNoProposal)
+    if (use.word == word) return "# " + use.word + ": " + std::string(why) + "  # " + countText(use) + "\n";
   if (use.word[0] == '$') return proposalLine(use, "comment", "a control line of NEC's assembler");
   // A word that KESTRAVO translates elsewhere (EQU behind a label) can have no rule.
   if (!general::ruleMayDecide(use.word))
