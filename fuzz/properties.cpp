@@ -1,4 +1,4 @@
-#include "driver/word_list_file.h"
+#include "words/word_list_file.h"
 #include "fuzz/properties.h"
 
 #include <cctype>
@@ -73,7 +73,7 @@ size_t dataItemsStart(std::string_view s) {
     if (at == std::string_view::npos) return at;
     end = wordEnd(at);
   }
-  const bool db = end - at == 2 && general::upperCased(s[at]) == 'D' && general::upperCased(s[at + 1]) == 'B';
+  const bool db = end - at == 2 && vocabulary::upperCased(s[at]) == 'D' && vocabulary::upperCased(s[at + 1]) == 'B';
   if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';'))
     return std::string_view::npos;
   return end;
@@ -210,8 +210,8 @@ std::string checkParallelEqualsSerial(std::string_view input) {
 /// statements too), with /W in some of them.
 std::string checkCoreEqualsReference(std::string_view input) {
   const std::string text(input);
-  static const general::WordList words = [] {
-    general::WordList list;
+  static const words::WordList words = [] {
+    words::WordList list;
     readWordList(randomWordList(), list);
     return list;
   }();

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "io/findings.h"
-#include "driver/report/starting_word_list.h"
-#include "driver/word_list_file.h"
+#include "findings/finding_record.h"
+#include "findings/finding_texts.h"
+#include "words/starting_word_list.h"
+#include "words/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
@@ -58,7 +59,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes, const char* words, int wordsSize) {
   using namespace kestravo;
   result = Translation{};
-  static general::WordList list;
+  static words::WordList list;
   result.wordsError = readWordList(std::string_view(words, static_cast<size_t>(wordsSize)), list);
   if (!result.wordsError.empty()) return -1;
   OutputBuffer out(&result.output);

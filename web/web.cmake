@@ -1,7 +1,9 @@
 # The web page: the translation core built to WebAssembly with emscripten and put, with the
 # page's own script, into one self-contained build-web/kestravo.html (preset "web").
-add_executable(kestravo_web web/kestravo_web.cpp src/driver/report/starting_word_list.cpp src/driver/word_list_file.cpp ${KESTRAVO_TRANSLATION_SOURCES})
-target_include_directories(kestravo_web PRIVATE src)
+# The layers from io to the fast core: the translation in memory and the word list.
+kestravo_layers(fast)
+add_executable(kestravo_web web/kestravo_web.cpp)
+target_link_libraries(kestravo_web PRIVATE kestravo_fast)
 target_link_options(kestravo_web PRIVATE
   -sSINGLE_FILE=1 -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createKestravo
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0

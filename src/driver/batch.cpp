@@ -19,7 +19,7 @@
 #include "driver/included_files.h"
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
-#include "driver/report/report.h"
+#include "report/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
@@ -344,7 +344,7 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
   return files;
 }
 
-int translateBatch(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
+int translateBatch(const CommandLine& cl, ConsoleStreams console, const words::WordList* words) {
   std::error_code ec;
   if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec)) {
     console.err << "kestravo: -o " << cl.outputDir << ": not a folder" << kMessageEnd;

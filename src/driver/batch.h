@@ -5,7 +5,7 @@
 
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "general/word_list.h"
+#include "words/word_list.h"
 
 namespace kestravo {
 
@@ -25,6 +25,6 @@ std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::stri
 /// Translates every input of -o on up to -j threads; the console shows each file's name
 /// line, reports and counts in command-line order, then the totals. Returns the exit status.
 /// words: the word list of --words, or null.
-int translateBatch(const CommandLine& cl, ConsoleStreams console, const general::WordList* words);
+int translateBatch(const CommandLine& cl, ConsoleStreams console, const words::WordList* words);
 
 }  // namespace kestravo

@@ -42,7 +42,7 @@ bool appendParts(char* key, size_t& n, size_t capacity, std::string_view path) {
     } else if (!part.empty() && part != ".") {
       if (n + 1 + part.size() > capacity) return false;
       key[n++] = '/';
-      for (char c : part) key[n++] = general::upperCased(c);
+      for (char c : part) key[n++] = vocabulary::upperCased(c);
     }
     at = end + 1;
   }
@@ -53,7 +53,7 @@ bool appendParts(char* key, size_t& n, size_t capacity, std::string_view path) {
 
 void RunFiles::insert(const std::string& file, const std::string& translation) const {
   Entry e{absolutePath(file), absolutePath(translation)};
-  for (char& c : e.key) c = general::upperCased(c);
+  for (char& c : e.key) c = vocabulary::upperCased(c);
   entries_.push_back(std::move(e));
 }
 
@@ -102,7 +102,7 @@ const std::string* RunFiles::translationOf(std::string_view key) const {
 void IncludeLookup::setIncluder(const std::string& file, const std::string& translation) {
   const std::string path = absolutePath(file);
   folderKey_ = file == "-" ? path : folderOf(path);
-  for (char& c : folderKey_) c = general::upperCased(c);
+  for (char& c : folderKey_) c = vocabulary::upperCased(c);
   if (folderKey_ == "/") folderKey_.clear();
   translationFolder_ = translation == "-" ? absolutePath(".") : folderOf(absolutePath(translation));
   name_ = file == "-" ? "standard input" : fs::path(file).filename().string();

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "io/findings.h"
+#include "findings/finding_record.h"
 #include "io/chunking.h"
 #include "io/worker_pool.h"
 

@@ -1,4 +1,4 @@
-#include "driver/word_list_file.h"
+#include "words/word_list_file.h"
 #include "driver/program.h"
 
 #include <cerrno>
@@ -19,14 +19,12 @@
 #include "driver/included_files.h"
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
-#include "driver/report/report.h"
+#include "report/report.h"
 #include "io/byte_stream.h"
 #include "io/output_file.h"
 #include "io/text_io.h"
+#include "version.h"
 
-#ifndef KESTRAVO_VERSION
-#define KESTRAVO_VERSION "0.0.0"
-#endif
 
 namespace kestravo {
 
@@ -343,7 +341,7 @@ int translateRun(Run* run, const CommandLine& cl, ConsoleStreams console) {
   return status;
 }
 
-int translateTwoNames(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
+int translateTwoNames(const CommandLine& cl, ConsoleStreams console, const words::WordList* words) {
   std::unique_ptr<Run> run;
   try {
     run = std::make_unique<Run>(console);
@@ -361,7 +359,7 @@ int printed(OutputBuffer& con, std::ostream& err) {
 }
 
 /// Runs the form the command line asks for on the console given.
-int runProgramOn(const CommandLine& cl, ConsoleStreams console, const general::WordList* words) {
+int runProgramOn(const CommandLine& cl, ConsoleStreams console, const words::WordList* words) {
   StreamSink conSink(console.out);
   OutputBuffer con(&conSink);
   if (cl.version) {
@@ -378,7 +376,7 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console, const general::W
 }
 
 /// Reads and parses the word list of --words; empty, or the failure's message.
-std::string readWordListFile(general::WordList& words, const std::string& name) {
+std::string readWordListFile(words::WordList& words, const std::string& name) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) return "cannot read word list " + name + ": " + reasonText(EISDIR);
   std::ifstream in(name, std::ios::binary);
@@ -400,7 +398,7 @@ int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams con
   }
   // The word list is read before anything is written: a list that cannot be read or a line
   // that is no rule ends the run at once.
-  general::WordList words;
+  words::WordList words;
   if (!cl.wordsName.empty() && !cl.help && !cl.version) {
     const std::string failure = readWordListFile(words, cl.wordsName);
     if (!failure.empty()) {
@@ -409,7 +407,7 @@ int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams con
       return kExitFailure;
     }
   }
-  const general::WordList* decided = cl.wordsName.empty() ? nullptr : &words;
+  const words::WordList* decided = cl.wordsName.empty() ? nullptr : &words;
   // With the translation on standard output, everything else goes to the error stream.
   if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
     return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal},

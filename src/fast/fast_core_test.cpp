@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "driver/word_list_file.h"
+#include "words/word_list_file.h"
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
 #include "testing/terminal_source.h"
@@ -77,7 +77,7 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
 // them) is the fast core's own, byte for byte as the general core's, console and counts too;
 // where doubts are wanted (the report, /W), the general core's, which records it.
 TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
-  general::WordList list;
+  words::WordList list;
   ASSERT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nBIT keep\nMACRO comment\n"
                          "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n"
                          "SEGMENT8 keep\nLONGWORDS = LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n", list),

@@ -1,12 +1,13 @@
 #pragma once
 
-// The vocabulary: a row for each mnemonic that the fast core translates, with its form and
+// A row for each word of the vocabulary (vocabulary/nec_words.h) that the fast core translates, with its form and
 // CALM texts, found by the key of the word with one probe.
 
 #include <cstdint>
 #include <string_view>
 
 #include "fast/bytes.h"
+#include "vocabulary/nec_words.h"
 
 namespace kestravo::fast {
 
@@ -32,7 +33,7 @@ enum class Form : unsigned char {
 
 /// One row a mnemonic: its form and CALM texts. `name` empty: the mnemonic stays as written.
 struct Row {
-  std::string_view nec;
+  vocabulary::NecWord word;
   Form form;
   Calm name;
   Calm cond;   ///< condition suffix; for a transfer, the lead of a "!" target
@@ -40,6 +41,7 @@ struct Row {
   int size = 0;  ///< the size suffix behind the name of kKeep rows (4 or 8)
   bool autoStep = false;  ///< @HL+ and @HL- as second operand (MOV, XCH)
   bool exchange = false;  ///< NEC's order of operands kept (XCH)
+  std::string_view nec = vocabulary::spellingOf(word);
   std::uint64_t key = keyOf(nec);
 };
 

@@ -2,9 +2,9 @@
 
 #include "fast/rows.h"
 #include "general/expression.h"
-#include "general/dispatch.h"
+#include "vocabulary/nec_words.h"
 #include "general/pass.h"
-#include "general/report.h"
+#include "general/console_report.h"
 
 namespace kestravo::fast {
 
@@ -511,7 +511,7 @@ char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_vi
 /// A word left as written, at column with more than a comment behind it: its cause, a typo's
 /// only where /L shows it.
 Cause leftWordCause(std::string_view word, const Work& w, bool behindName = false) {
-  return w.st->locatedReports && !general::likelyMeant(word, behindName).empty() ? Cause::kLikelyTypo
+  return w.st->locatedReports && !vocabulary::likelyMeant(word, behindName).empty() ? Cause::kLikelyTypo
                                                                                   : Cause::kUntranslatedWord;
 }
 
@@ -533,9 +533,9 @@ char* ruleValues(const Line& L, int p, char* o, Work& w) {
 
 /// What a word list's rule makes of the statement whose word lies at ws..we; nullptr for the
 /// general core (a file's name, names, bits, a quote among the values).
-char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, char* o, Work& w) {
-  using Action = general::WordRule::Action;
-  using Operands = general::WordRule::Operands;
+char* applyRule(const words::WordRule& rule, const Line& L, int ws, int we, char* o, Work& w) {
+  using Action = words::WordRule::Action;
+  using Operands = words::WordRule::Operands;
   if (rule.action == Action::kKeep) return asItStands(L, o);
   if (rule.action == Action::kComment) return asItStands(L, put(o, ';'));
   const bool expressions = rule.operands == Operands::kExpressions;
@@ -552,7 +552,7 @@ char* applyRule(const general::WordRule& rule, const Line& L, int ws, int we, ch
 
 /// The rule of the word of n bytes at p (name bytes, or "$" and name bytes), or nullptr: a word
 /// of up to 8 bytes found by its key, a longer one by its first `kept` bytes (as it is read).
-const general::WordRule* ruleOf(const general::WordList& words, const char* p, int n, int kept = general::kIdentCapacity) {
+const words::WordRule* ruleOf(const words::WordList& words, const char* p, int n, int kept = general::kIdentCapacity) {
   if (n <= 8) return words.findKey(wordKeyAt(p, n), n);
   char bytes[general::kIdentCapacity + 9];
   kept = std::min(n, kept);
@@ -567,20 +567,20 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
 /// behind it where that is one of NEC's that define a name, or a typo of one (DEBNCE EUQ 4).
 [[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
   const char* const b = L.b;
-  const general::WordList* words = w.st->words;
-  const general::WordRule* nameRule = words != nullptr ? ruleOf(*words, b + ws, we - ws) : nullptr;
+  const words::WordList* words = w.st->words;
+  const words::WordRule* nameRule = words != nullptr ? ruleOf(*words, b + ws, we - ws) : nullptr;
   if (standsFirst && (cls(b[q]) & kLetter)) {
     // A directive behind the name it defines: a whole word, a blank, a comment or the end behind it.
     const int e = identEnd(L, q + 1);
     if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
-      const general::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr;
+      const words::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr;
       char directiveBytes[general::kIdentCapacity + 8];
       const std::string_view directive = rule == nullptr ? upperWord(b + q, e - q, directiveBytes) : std::string_view();
       // A typo of such a directive comes before the name's rule.
-      const bool named = rule == nullptr && (general::definesNameInFront(directive)
+      const bool named = rule == nullptr && (vocabulary::definesNameInFront(directive)
                                                  ? nameRule == nullptr
-                                                 : !general::likelyMeant(directive, true).empty());
-      if ((rule != nullptr || named) && !(we - ws <= 8 && general::neverBehindName(wordKeyAt(b + ws, we - ws)))) {
+                                                 : !vocabulary::likelyMeant(directive, true).empty());
+      if ((rule != nullptr || named) && !(we - ws <= 8 && vocabulary::neverBehindName(wordKeyAt(b + ws, we - ws)))) {
         if (rule != nullptr) return applyRule(*rule, L, q, e, o, w);
         return asItStandsWithFault(L, q + 1, leftWordCause(directive, w, true), directive, o, w, true);
       }
@@ -599,7 +599,7 @@ const general::WordRule* ruleOf(const general::WordList& words, const char* p, i
   if (w.st->words != nullptr && (cls(b[i + 1]) & kLetter)) {
     const int e = identEnd(L, i + 2);
     // The word's first 32 bytes are read, behind the "$".
-    if (const general::WordRule* rule = ruleOf(*w.st->words, b + i, e - i, general::kIdentCapacity + 1))
+    if (const words::WordRule* rule = ruleOf(*w.st->words, b + i, e - i, general::kIdentCapacity + 1))
       return applyRule(*rule, L, i, e, o, w);
   }
   return asItStandsWithFault(L, i + 1, Cause::kControlLine, {}, o, w);

@@ -1,6 +1,6 @@
 #include "general/bit_operand.h"
 #include "general/expression.h"
-#include "general/report.h"
+#include "general/console_report.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 

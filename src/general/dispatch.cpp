@@ -2,23 +2,24 @@
 
 #include <array>
 
-#include "calm/words.h"
-
 #include "general/expression.h"
-#include "general/report.h"
+#include "general/console_report.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 
 namespace kestravo::general {
+
+using vocabulary::NecWord;
+using vocabulary::kNecWordCount;
+using vocabulary::necWordOf;
 
 namespace {
 
 using Action = void (*)(TranslatorState& st, int sourceLength);
 
 struct MnemonicRow {
-  std::string_view nec;
+  NecWord word;
   Action action;
-  std::uint64_t key = wordKey(nec);
 };
 
 /// Renames the mnemonic to the CALM name followed by a size suffix; the operand is stepped
@@ -50,124 +51,86 @@ void commentOutPublic(TranslatorState& st, int sourceLength) {
   noteDoubt(kestravo::Doubt::kPublicCommentedOut, st.line.slice(from, to - from), st.wordColumn);
 }
 
-// The whole NEC vocabulary, in comparison order within each length; one row a line.
+// A row for every word of the vocabulary, by length; one row a line.
 // clang-format off
-const MnemonicRow kMnemonics[] = {
+constexpr MnemonicRow kMnemonics[] = {
     // Length 2
-    {"BR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
-    {"DI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
-    {"EI", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
-    {"IN", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {"OR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
-    {"DB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
-    {"DS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
+    {NecWord::kBr, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
+    {NecWord::kDi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
+    {NecWord::kEi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
+    {NecWord::kIn, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {NecWord::kOr, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
+    {NecWord::kDb, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
+    {NecWord::kDs, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
     // Length 3
-    {"AND", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
-    {"BRA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
-    {"MOV", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
-    {"NOP", [](TranslatorState&, int) {}},
-    {"NOT", [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
-    {"OR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
-    {"OUT", [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {"POP", [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
-    {"RET", [](TranslatorState&, int) {}},
-    {"SEL", [](TranslatorState& st, int) { rewriteBankSelect(st); }},
-    {"SKE", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
-    {"SKF", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
-    {"SKT", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
-    {"TBR", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
-    {"XCH", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
-    {"XOR", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
-    {"END", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
-    {"ORG", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
+    {NecWord::kAnd, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
+    {NecWord::kBra, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
+    {NecWord::kMov, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
+    {NecWord::kNop, [](TranslatorState&, int) {}},
+    {NecWord::kNot, [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
+    {NecWord::kOr1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
+    {NecWord::kOut, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {NecWord::kPop, [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
+    {NecWord::kRet, [](TranslatorState&, int) {}},
+    {NecWord::kSel, [](TranslatorState& st, int) { rewriteBankSelect(st); }},
+    {NecWord::kSke, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
+    {NecWord::kSkf, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
+    {NecWord::kSkt, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
+    {NecWord::kTbr, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
+    {NecWord::kXch, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
+    {NecWord::kXor, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
+    {NecWord::kEnd, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
+    {NecWord::kOrg, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
     // Length 4
-    {"ADDC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
-    {"ADDS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
-    {"AND1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
-    {"BRCB", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
-    {"CALL", [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
-    {"CLR1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
-    {"DECS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
-    {"GETI", [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
-    {"HALT", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
-    {"INCS", [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
-    {"MOV1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
-    {"MOVT", [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
-    {"NOT1", [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
-    {"PUSH", [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
-    {"RETI", [](TranslatorState&, int) {}},
-    {"RETS", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
-    {"RORC", [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
-    {"SET1", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
-    {"STOP", [](TranslatorState&, int) {}},
-    {"SUBC", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
-    {"SUBS", [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
-    {"XOR1", [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
-    {"BASE", [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
+    {NecWord::kAddc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
+    {NecWord::kAdds, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
+    {NecWord::kAnd1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
+    {NecWord::kBrcb, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
+    {NecWord::kCall, [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
+    {NecWord::kClr1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
+    {NecWord::kDecs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
+    {NecWord::kGeti, [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
+    {NecWord::kHalt, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
+    {NecWord::kIncs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
+    {NecWord::kMov1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
+    {NecWord::kMovt, [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
+    {NecWord::kNot1, [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
+    {NecWord::kPush, [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
+    {NecWord::kReti, [](TranslatorState&, int) {}},
+    {NecWord::kRets, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
+    {NecWord::kRorc, [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
+    {NecWord::kSet1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
+    {NecWord::kStop, [](TranslatorState&, int) {}},
+    {NecWord::kSubc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
+    {NecWord::kSubs, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
+    {NecWord::kXor1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
+    {NecWord::kBase, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
     // Length 5
-    {"CALLA", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
-    {"CALLF", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
-    {"TCALL", [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    {NecWord::kCalla, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
+    {NecWord::kCallf, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
+    {NecWord::kTcall, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
     // Length 6
-    {"SKTCLR", [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
-    {"PUBLIC", [](TranslatorState& st, int n) { commentOutPublic(st, n); }},
+    {NecWord::kSktclr, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
+    {NecWord::kPublic, [](TranslatorState& st, int n) { commentOutPublic(st, n); }},
 };
 // clang-format on
 
 constexpr int kRows = static_cast<int>(std::size(kMnemonics));
 
-/// The rows by key, in an open-addressing table: a key's first slot comes from the top bits
-/// of the key times an odd constant; when that slot is taken, the next free one is used.
-/// The constant is chosen so that every row sits in its first slot: a mnemonic is then found
-/// with one comparison.
-class RowsByKey {
- public:
-  RowsByKey() {
-    for (const MnemonicRow& row : kMnemonics) {
-      int slot = home(row.key);
-      while (keys_[static_cast<size_t>(slot)] != 0) slot = (slot + 1) % kSlots;
-      keys_[static_cast<size_t>(slot)] = row.key;
-      actions_[static_cast<size_t>(slot)] = row.action;
-    }
+/// The rows' actions in the order of NecWord.
+struct ActionsByWord {
+  Action of[kNecWordCount + 1] = {};  // NecWord::kNone has none
+  constexpr ActionsByWord() {
+    for (const MnemonicRow& row : kMnemonics) of[static_cast<int>(row.word)] = row.action;
   }
-
-  /// The action of the row with this key, or nullptr; key 0 is no row.
-  Action find(std::uint64_t key) const {
-    for (int slot = home(key);; slot = (slot + 1) % kSlots) {
-      if (keys_[static_cast<size_t>(slot)] == key) return actions_[static_cast<size_t>(slot)];
-      if (keys_[static_cast<size_t>(slot)] == 0) return nullptr;
-    }
-  }
-
-  /// How many rows sit in their first slot.
-  int rowsAtHome() const {
-    int count = 0;
-    for (int slot = 0; slot < kSlots; ++slot)
-      if (keys_[static_cast<size_t>(slot)] != 0 && home(keys_[static_cast<size_t>(slot)]) == slot) ++count;
-    return count;
-  }
-
- private:
-  static constexpr int kSlots = 128;  // more than twice the rows, so searches stay short
-  static int home(std::uint64_t key) { return static_cast<int>((key * 0xD35B9DED7350A53Du) >> 57); }
-
-  std::array<std::uint64_t, kSlots> keys_{};
-  std::array<Action, kSlots> actions_{};
 };
-const RowsByKey kRowsByKey;
+constexpr ActionsByWord kActions;
 
 }  // namespace
 
 int mnemonicCount() { return kRows; }
 
-bool isTranslatedWord(std::string_view word) {
-  const std::uint64_t key = wordKey(word);
-  if (key == 0) return false;
-  return kRowsByKey.find(key) != nullptr || key == wordKey("EQU") || key == wordKey("SET") ||
-         key == wordKey("CSEG") || key == wordKey("DSEG");
-}
-
-int mnemonicsFoundAtOnce() { return kRowsByKey.rowsAtHome(); }
+bool translates(NecWord word) { return kActions.of[static_cast<int>(word)] != nullptr; }
 
 namespace {
 
@@ -257,160 +220,6 @@ void applyWordRule(TranslatorState& st, const WordRule& rule, int wordLength) {
 
 namespace {
 
-/// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
-/// translates, or behind a name from a directive that defines it (DBIT beside BIT): no typos.
-constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW",
-                                                                 "DD",   "DT",   "DQ",   "IF",   "DBIT"};
-
-/// The directives that define the name in front of them, with their keys: the words a word
-/// behind a name may be a typo of.
-struct DirectiveBehindName {
-  std::string_view word;
-  std::uint64_t key = wordKey(word);
-};
-constexpr DirectiveBehindName kDirectivesBehindName[] = {{"EQU"}, {"SET"},   {"CSEG"}, {"DSEG"},
-                                                         {"BIT"}, {"MACRO"}, {"BSEG"}};
-
-/// The words one edit from those directives (two neighbours swapped, a byte too many or too
-/// few, another in place of one; of the bytes a name holds), each with the directive it is one
-/// edit from: where it is one edit from two, the nearer by kind of edit, else the first.
-/// Found by key, so that a word behind a name is told with one probe; made when the program is
-/// compiled. A slot holds a word's key (at most 7 bytes) in its low 56 bits and, above them, the
-/// directive's index + 1 (0 for a directive itself, which is no typo) and the kind of edit.
-class TyposBehindName {
- public:
-  constexpr TyposBehindName() {
-    constexpr std::string_view kNameBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
-    for (const DirectiveBehindName& directive : kDirectivesBehindName) slots_[free(directive.key)] = directive.key;
-    for (size_t d = 0; d < std::size(kDirectivesBehindName); ++d) {
-      const std::string_view word = kDirectivesBehindName[d].word;
-      const size_t n = word.size();
-      char variant[8] = {};
-      for (size_t k = 0; k + 1 < n; ++k) {  // two neighbours swapped
-        if (word[k] == word[k + 1]) continue;
-        for (size_t j = 0; j < n; ++j) variant[j] = word[j];
-        variant[k] = word[k + 1];
-        variant[k + 1] = word[k];
-        add(variant, n, d, 0);
-      }
-      for (size_t k = 0; k <= n; ++k)  // a byte too many
-        for (char c : kNameBytes) {
-          for (size_t j = 0; j < k; ++j) variant[j] = word[j];
-          variant[k] = c;
-          for (size_t j = k; j < n; ++j) variant[j + 1] = word[j];
-          add(variant, n + 1, d, 1);
-        }
-      for (size_t k = 0; k < n; ++k) {  // a byte too few
-        for (size_t j = 0, v = 0; j < n; ++j)
-          if (j != k) variant[v++] = word[j];
-        add(variant, n - 1, d, 2);
-      }
-      for (size_t k = 0; k < n; ++k)  // another byte in place of one
-        for (char c : kNameBytes) {
-          if (c == word[k]) continue;
-          for (size_t j = 0; j < n; ++j) variant[j] = word[j];
-          variant[k] = c;
-          add(variant, n, d, 3);
-        }
-    }
-  }
-
-  /// The directive that the word of this key is one edit from; empty for none (and for a
-  /// directive itself).
-  std::string_view meant(std::uint64_t key) const {
-    for (size_t at = slotOf(key);; at = (at + 1) % kSlots) {
-      if (slots_[at] == 0) return {};
-      if ((slots_[at] & kKeyBits) != key) continue;
-      const size_t directive = slots_[at] >> 56 & 7;
-      return directive == 0 ? std::string_view() : kDirectivesBehindName[directive - 1].word;
-    }
-  }
-
- private:
-  static constexpr size_t kSlots = 8192;  // more than twice the words
-  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
-  static constexpr size_t slotOf(std::uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 51); }
-
-  /// The slot of key, or the free one where it goes.
-  constexpr size_t free(std::uint64_t key) const {
-    size_t at = slotOf(key);
-    while (slots_[at] != 0 && (slots_[at] & kKeyBits) != key) at = (at + 1) % kSlots;
-    return at;
-  }
-
-  constexpr void add(const char* variant, size_t length, size_t directive, int rank) {
-    std::uint64_t key = 0;
-    for (size_t j = 0; j < length; ++j) key = key << 8 | static_cast<unsigned char>(variant[j]);
-    const size_t at = free(key);
-    if (slots_[at] != 0 && (slots_[at] >> 56 & 7) == 0) return;  // a directive itself
-    if (slots_[at] == 0 || rank < static_cast<int>(slots_[at] >> 59))
-      slots_[at] = key | static_cast<std::uint64_t>(directive + 1) << 56 | static_cast<std::uint64_t>(rank) << 59;
-  }
-
-  std::uint64_t slots_[kSlots] = {};
-};
-constexpr TyposBehindName kTyposBehindName;
-
-/// True for a word that is no typo: one that KESTRAVO translates, or one of NEC's own
-/// directives near such a word.
-bool isKnownWord(std::string_view word) {
-  if (isTranslatedWord(word)) return true;
-  for (std::string_view directive : kNecDirectivesNearTranslatedWords)
-    if (word == directive) return true;
-  return false;
-}
-
-}  // namespace
-
-std::string_view likelyMeant(std::string_view word, bool behindName) {
-  std::string_view best;
-  int bestRank = 4;
-  const auto consider = [&](std::string_view known) {
-    const int rank = calm::oneEditRank(word, known);
-    if (rank < bestRank) bestRank = rank, best = known;
-  };
-  if (behindName) {
-    // Most words behind a name are operands, one edit from none of these: one probe tells them.
-    if (word.size() < 2 || word.size() > 6) return {};
-    const std::string_view meant = kTyposBehindName.meant(wordKey(word));
-    return meant.empty() || isKnownWord(word) ? std::string_view() : meant;
-  }
-  if (word.size() < 2 || isKnownWord(word)) return {};
-  for (const MnemonicRow& row : kMnemonics) consider(row.nec);
-  for (std::string_view definition : {"EQU", "SET", "CSEG", "DSEG"}) consider(definition);
-  return best;
-}
-
-bool neverBehindName(std::string_view word) { return neverBehindName(wordKey(word)); }
-
-bool neverBehindName(std::uint64_t key) {
-  // NEC's directives that begin their statement, and the uCOM-75X assembler's conditional
-  // and macro directives; each of at most eight bytes, told by its key.
-  switch (key) {
-    case wordKey("EXTRN"): case wordKey("EXTBIT"): case wordKey("PUBLIC"): case wordKey("NAME"):
-    case wordKey("TITLE"): case wordKey("SUBTITLE"): case wordKey("END"): case wordKey("ORG"):
-    case wordKey("IF"): case wordKey("IFDEF"): case wordKey("IFNDEF"): case wordKey("ELSE"):
-    case wordKey("ELSEIF"): case wordKey("ENDIF"): case wordKey("ENDM"): case wordKey("EXITM"):
-    case wordKey("LOCAL"): case wordKey("REPT"): case wordKey("IRP"): case wordKey("IRPC"):
-    case wordKey("BASE"):
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool ruleMayDecide(std::string_view word) {
-  return !isTranslatedWord(word) || word == "PUBLIC" || word == "CSEG" || word == "DSEG";
-}
-
-bool definesNameInFront(std::string_view word) {
-  for (std::string_view directive : {"BIT", "MACRO", "BSEG"})
-    if (word == directive) return true;
-  return false;
-}
-
-namespace {
-
 /// For a statement whose first word stands first without a colon and has no row: a directive
 /// written behind the name it defines (NAME BIT 20H.0, NAME MACRO A,B), a whole word followed
 /// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
@@ -459,7 +268,7 @@ void translateInstruction(TranslatorState& st, bool standsFirst) {
   skipBlanks(st);
   const int sourceLength = st.ident.length();
   const std::uint64_t key = st.ident.key();
-  const Action action = key != 0 ? kRowsByKey.find(key) : nullptr;
+  const Action action = kActions.of[static_cast<int>(necWordOf(key))];
   // Of the words with a row, a rule may decide PUBLIC's statements.
   const bool mayHaveRule = st.words != nullptr && (action == nullptr || key == wordKey("PUBLIC"));
   const WordRule* rule = mayHaveRule ? st.words->find(st.ident.view()) : nullptr;

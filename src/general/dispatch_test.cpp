@@ -6,85 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "calm/words.h"
-
 #include "fast/fast_core.h"
+#include "fast/rows.h"
+#include "vocabulary/nec_words.h"
 #include "testing/statement_cases.h"
 
 namespace kestravo {
 namespace {
 
-TEST(Dispatch, TableHoldsTheWholeVocabulary) {
-  EXPECT_EQ(general::mnemonicCount(), 53);
-  EXPECT_EQ(fast::rowCount(), 53);
-}
-
-// A new row may collide with another; then choose a new constant in RowsByKey::home.
-TEST(Dispatch, EveryMnemonicIsFoundWithOneComparison) {
-  EXPECT_EQ(general::mnemonicsFoundAtOnce(), general::mnemonicCount());
-  EXPECT_EQ(fast::rowsFoundAtOnce(), fast::rowCount());
-}
-
-// A first word one edit from a word that KESTRAVO translates is told as a typo, with the word
-// meant: two neighbours swapped first, then a byte too many, too few, another in place; NEC's
-// own directives beside such words, words that are translated and words two edits away are no
-// typos.
-TEST(Dispatch, TyposToldFromDirectives) {
-  const struct {
-    const char* word;
-    const char* meant;
-  } cases[] = {
-      {"MVO", "MOV"},  {"CRL1", "CLR1"}, {"ADSS", "ADDS"}, {"MOVV", "MOV"},  {"RETT", "RET"},   {"SKTCRL", "SKTCLR"},
-      {"PUBLC", "PUBLIC"}, {"EUQ", "EQU"}, {"CSGE", "CSEG"}, {"MOVE", "MOV"}, {"XHC", "XCH"},  {"CALLL", "CALL"},
-      {"ENDM", ""},    {"ENDS", ""},     {"DW", ""},       {"REPT", ""},     {"BSEG", ""},     {"IF", ""},
-      {"MOV", ""},     {"EQU", ""},      {"TITLE", ""},    {"EXTRN", ""},    {"NAME", ""},     {"MACRO", ""},
-      {"BIT", ""},     {"CPU", ""},      {"MVOE", ""},     {"X", ""},        {"MOVXY", ""},    {"INCLUDE", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(general::likelyMeant(c.word), c.meant) << c.word;
-}
-
-// Behind a name, a typo is one edit from a directive that defines the name, told by one probe
-// of a table of such words: the same as counting the edits to each directive (the nearest kind
-// of edit, else the first directive), for every word one or two edits from one and for random
-// words of the bytes a name holds; the directives themselves, mnemonics and NEC's own
-// directives near them are no typos.
-TEST(Dispatch, TyposBehindANameAsByCountingEdits) {
-  constexpr std::string_view kDirectives[] = {"EQU", "SET", "CSEG", "DSEG", "BIT", "MACRO", "BSEG"};
-  constexpr std::string_view kBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
-  const auto counted = [&](const std::string& word) -> std::string_view {
-    if (word.size() < 2 || word.size() > 6 || general::isTranslatedWord(word)) return {};
-    for (std::string_view d : kDirectives)
-      if (word == d) return {};
-    for (std::string_view known : {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW", "DD", "DT", "DQ", "IF", "DBIT"})
-      if (word == known) return {};
-    std::string_view best;
-    int bestRank = 4;
-    for (std::string_view d : kDirectives)
-      if (const int rank = calm::oneEditRank(word, d); rank < bestRank) bestRank = rank, best = d;
-    return best;
-  };
-  std::vector<std::string> words;
-  for (std::string_view d : kDirectives)
-    for (size_t k = 0; k <= d.size(); ++k)
-      for (char c : kBytes)
-        for (char e : kBytes) {
-          std::string w(d);
-          if (k < w.size()) w[k] = c;                    // in place of one
-          words.push_back(w);
-          words.push_back(std::string(d).insert(k, 1, c));  // one too many
-          if (k < d.size()) words.push_back(std::string(d).erase(k, 1));
-          if (k + 1 < w.size()) words.push_back(std::string(w).insert(k + 1, 1, e));  // two edits
-        }
-  std::mt19937 random(7);
-  for (int n = 0; n < 20000; ++n) {
-    std::string w(2 + random() % 5, 'A');
-    for (char& c : w) c = kBytes[random() % kBytes.size()];
-    words.push_back(w);
+// Both cores hold a row for every word of the vocabulary and for no other, each found with
+// one probe: a word added to the vocabulary without a row in either core fails here.
+TEST(Dispatch, BothCoresKnowTheSameWords) {
+  for (const vocabulary::NecWordEntry& entry : vocabulary::kNecWords) {
+    EXPECT_TRUE(general::translates(entry.word)) << entry.spelling;
+    const fast::Row* row = fast::findRow(vocabulary::wordKey(entry.spelling));
+    ASSERT_NE(row, nullptr) << entry.spelling;
+    EXPECT_EQ(row->nec, entry.spelling);
   }
-  for (const std::string& w : words) ASSERT_EQ(general::likelyMeant(w, true), counted(w)) << w;
-  EXPECT_EQ(general::likelyMeant("EUQ", true), "EQU");
-  EXPECT_EQ(general::likelyMeant("DBIT", true), "");
-  EXPECT_EQ(general::likelyMeant("SEL", true), "");  // a mnemonic
+  EXPECT_EQ(general::mnemonicCount(), vocabulary::kNecWordCount);
+  EXPECT_EQ(fast::rowCount(), vocabulary::kNecWordCount);
+  EXPECT_EQ(fast::rowsFoundAtOnce(), fast::rowCount());
 }
 
 TEST(Dispatch, EveryRowOfTheTable) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "general/translator_state.h"
-#include "io/findings.h"
+#include "findings/finding.h"
 
 namespace kestravo::general {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "io/findings.h"
-#include "general/report.h"
+#include "findings/finding_record.h"
+#include "general/console_report.h"
 #include "general/expression.h"
 #include "general/dispatch.h"
 #include "general/read_back.h"

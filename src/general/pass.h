@@ -1,5 +1,6 @@
 #pragma once
 
+#include "findings/finding_record.h"
 #include "io/text_io.h"
 #include "general/expression.h"
 #include "general/translator_state.h"

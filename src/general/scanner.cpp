@@ -1,7 +1,7 @@
 #include "general/scanner.h"
 
 #include "general/dispatch.h"
-#include "general/report.h"
+#include "general/console_report.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>

@@ -3,37 +3,23 @@
 #include <string_view>
 
 #include "general/translator_state.h"
+#include "vocabulary/nec_words.h"
+#include "vocabulary/word_bytes.h"
 
 namespace kestravo::general {
 
 constexpr char kCR = '\r';
 
-/// Classes of bytes, one bit each.
-enum ByteClass : unsigned char {
-  kBlankByte = 1,         ///< space, TAB
-  kStatementEndByte = 2,  ///< CR, semicolon
-  kLetterByte = 4,        ///< A to Z and a to z: starts an identifier
-  kIdentByte = 8,         ///< letters, digits, "?", "_": continues an identifier
-  kOperandStopByte = 16,  ///< comma, CR, semicolon, quote, space, TAB: may end an operand
-};
-
-struct ByteClasses {
-  unsigned char of[256] = {};
-  constexpr ByteClasses() {
-    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlankByte;
-    of[static_cast<unsigned char>('\r')] = of[static_cast<unsigned char>(';')] = kStatementEndByte;
-    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kLetterByte | kIdentByte;
-    for (int c = '0'; c <= '9'; ++c) of[c] = kIdentByte;
-    of[static_cast<unsigned char>('?')] = of[static_cast<unsigned char>('_')] = kIdentByte;
-    for (unsigned char c : {',', '\r', ';', '\'', ' ', '\t'}) of[c] |= kOperandStopByte;
-  }
-};
-inline constexpr ByteClasses kByteClasses;
-
-/// True if byte c belongs to class.
-inline bool inClass(char c, ByteClass byteClass) {
-  return (kByteClasses.of[static_cast<unsigned char>(c)] & byteClass) != 0;
-}
+using vocabulary::ByteClass;
+using vocabulary::inClass;
+using vocabulary::kBlankByte;
+using vocabulary::kIdentByte;
+using vocabulary::kLetterByte;
+using vocabulary::kOperandStopByte;
+using vocabulary::kStatementEndByte;
+using vocabulary::definesNameInFront;
+using vocabulary::likelyMeant;
+using vocabulary::neverBehindName;
 
 /// The byte at position p of the statement; any position outside it reads as the CR end.
 inline char charAt(const TranslatorState& st, int p) {

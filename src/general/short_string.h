@@ -6,17 +6,11 @@
 #include <string_view>
 
 #include "io/move_bytes.h"
+#include "vocabulary/word_bytes.h"
 
 namespace kestravo::general {
 
-/// A word of one to eight bytes packed into one number, so that words compare as integers;
-/// 0 for the empty word and for longer words.
-constexpr std::uint64_t wordKey(std::string_view word) {
-  if (word.empty() || word.size() > 8) return 0;
-  std::uint64_t key = 0;
-  for (char c : word) key = key << 8 | static_cast<unsigned char>(c);
-  return key;
-}
+using vocabulary::wordKey;
 
 /// A counted text of at most N bytes, positions 1 to length(); never allocates.
 /// Every edit keeps the first N bytes of its result and drops the rest from the end.
@@ -191,7 +185,6 @@ class ShortString {
   int len_ = 0;
 };
 
-/// Upper-cases one byte if it is a to z.
-inline char upperCased(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using vocabulary::upperCased;
 
 }  // namespace kestravo::general

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io/findings.h"
+#include "findings/finding.h"
 #include "io/text_io.h"
 #include "general/included_files.h"
 #include "general/short_string.h"
-#include "general/word_list.h"
+#include "vocabulary/word_bytes.h"
+#include "words/word_list.h"
 
 namespace kestravo::general {
+
+using words::WordList;
+using words::WordRule;
 
 /// Capacity of the statement buffer and of every work text. A source line keeps at most
 /// 254 bytes, and no rewrite makes a statement more than about five times longer, so a
@@ -19,7 +23,7 @@ constexpr int kTextCapacity = 4096;
 constexpr int kStatementLimit = 254;
 /// Bytes of a source line that are read (and echoed under /D).
 constexpr int kReadLimit = 255;
-constexpr int kIdentCapacity = 32;
+constexpr int kIdentCapacity = vocabulary::kWordCapacity;
 
 using Text = ShortString<kTextCapacity>;
 static_assert(kTextCapacity == 4096, "IncludedFiles fills a Text");

@@ -49,7 +49,7 @@ inline bool isDirectiveLine(std::string_view line) {
     const std::string second = wordAt(behind);
     if (second == "EQU" || second == "SET" || second == "CSEG" || second == "DSEG") return false;
   }
-  return !general::isTranslatedWord(word);
+  return !vocabulary::isTranslatedWord(word);
 }
 
 /// Whether the fast core translated every line of input itself when it should have: a

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary/nec_words.h"
+
 namespace kestravo {
 
 /// One random statement of a class that is easy to get wrong, now and then in small letters:
@@ -128,6 +130,12 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       default: return expression(1) + "." + expression(2);
     }
   };
+  // A word of the vocabulary from first to last (NecWord's order groups them by their operands).
+  const auto pickWord = [&](vocabulary::NecWord first, vocabulary::NecWord last) {
+    const auto words = vocabulary::wordsFromTo(first, last);
+    return std::string(words[random() % words.size()].spelling);
+  };
+  using vocabulary::NecWord;
   const auto comma = [&]() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); };
   // The operands as pieces: each operand, and each comma with the blanks around it.
   std::string name, mnemonic;  // name: a definition's name, in front of its word
@@ -143,23 +151,23 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       break;
     case 0:
     case 1:
-      mnemonic = pick({"MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"});
+      mnemonic = pickWord(NecWord::kMov, NecWord::kSke);
       operands = {data(), comma(), data()};
       break;
     case 2:
-      mnemonic = pick({"AND1", "OR1", "XOR1", "MOV1"});
+      mnemonic = pickWord(NecWord::kAnd1, NecWord::kMov1);
       operands = {bit(), comma(), bit()};
       break;
     case 3:
-      mnemonic = pick({"SKT", "SKF", "SKTCLR", "SET1", "CLR1", "NOT1"});
+      mnemonic = pickWord(NecWord::kSkt, NecWord::kNot1);
       operands = {bit()};
       break;
     case 4:
-      mnemonic = pick({"BR", "BRA", "BRCB", "CALL", "CALLA", "CALLF", "TBR", "TCALL"});
+      mnemonic = pickWord(NecWord::kBr, NecWord::kTcall);
       operands = {pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}))};
       break;
     case 5: {
-      mnemonic = pick({"IN", "OUT", "MOVT", "INCS", "DECS", "SEL", "EI", "DI", "GETI"});
+      mnemonic = pickWord(NecWord::kIn, NecWord::kGeti);
       const unsigned k = random() % 11;
       static const char* const kPairs[][2] = {{"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
       if (k < 4)
@@ -170,7 +178,7 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       break;
     }
     case 6:
-      mnemonic = pick({"DB", "DS", "ORG", "BASE", "END", "PUBLIC"});
+      mnemonic = pickWord(NecWord::kDb, NecWord::kPublic);
       operands = {expression(0)};
       for (unsigned n = random() % 3; n > 0; --n) {
         operands.push_back(comma());
@@ -179,12 +187,12 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       if (random() % 4 == 0) operands = {pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"})};
       break;
     case 7:
-      mnemonic = pick({"NOT", "RORC", "PUSH", "POP", "NOP", "RET", "RETI", "RETS", "HALT", "STOP"});
+      mnemonic = pickWord(NecWord::kNot, NecWord::kStop);
       if (random() % 2) operands = {pick({"A", "BC", "HL", "XA"})};
       break;
     default:
       name = pick({"C", "COUNT", "V1"});
-      mnemonic = pick({"EQU", "SET", "CSEG", "DSEG"});
+      mnemonic = std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
       if (random() % 8) operands = {expression(0)};
   }
   FormedStatement s;

@@ -7,7 +7,7 @@
 #include "driver/parallel_pass.h"
 #include "fast/fast_core.h"
 #include "general/pass.h"
-#include "io/findings.h"
+#include "findings/finding_record.h"
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -32,7 +32,7 @@ struct PassOptions {
   bool located = false;   ///< /L
   bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
   bool report = false;    ///< record the findings of the porting report
-  const general::WordList* words = nullptr;  ///< --words
+  const words::WordList* words = nullptr;  ///< --words
   bool warnings = false;  ///< /W
   std::string_view outputExtension = ".OUT";  ///< --ext
   bool keepSourceExtension = false;           ///< --keep-ext

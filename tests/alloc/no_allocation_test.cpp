@@ -8,7 +8,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "driver/word_list_file.h"
+#include "words/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/text_io.h"
 
@@ -35,7 +35,7 @@ class NullBuffer : public std::streambuf {
 };
 
 /// Allocations made by one pass over `lines` copies of a mixed block of statements.
-long long allocationsForPass(int blocks, bool echo, bool report = false, const general::WordList* words = nullptr,
+long long allocationsForPass(int blocks, bool echo, bool report = false, const words::WordList* words = nullptr,
                              bool warnings = false) {
   std::string input;
   const char* block =
@@ -77,7 +77,7 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
   // With the porting report's records: faults, words left as written, doubtful operands.
   EXPECT_EQ(allocationsForPass(20000, false, true), 0);
   // With a word list deciding words of every form of rule, with the report and without.
-  general::WordList words;
+  words::WordList words;
   ASSERT_EQ(readWordList("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n", words), "");
   for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words), 0);
   // With the doubts as warnings on the console (/W), statements read back as CALM, with the

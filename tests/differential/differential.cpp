@@ -26,7 +26,8 @@
 #include <map>
 #include <vector>
 
-#include "driver/word_list_file.h"
+#include "findings/finding_texts.h"
+#include "words/word_list_file.h"
 #include "general/read_back.h"
 #include "testing/random_source.h"
 #include "testing/general_pass.h"
@@ -156,7 +157,7 @@ std::string topReadBackCauses(const ReadBackCount& count, long long& total) {
 
 int run(long long leastLines, unsigned seed) {
   std::mt19937 random(seed);
-  general::WordList words;
+  words::WordList words;
   if (const std::string failure = readWordList(randomWordList(), words); !failure.empty()) {
     std::fprintf(stderr, "the word list: %s\n", failure.c_str());
     return 1;

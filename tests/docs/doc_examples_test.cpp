@@ -26,7 +26,7 @@
 
 #include "testing/scratch_folder.h"
 #include "testing/translate_text.h"
-#include "driver/word_list_file.h"
+#include "words/word_list_file.h"
 
 #ifndef KESTRAVO_SOURCE_DIR
 #error "KESTRAVO_SOURCE_DIR must name the source folder"
@@ -164,7 +164,7 @@ void checkDocument(const fs::path& doc, int& examples) {
         EXPECT_NE(std::find(recipe.begin(), recipe.end(), l), recipe.end()) << where << ": " << l;
       ++examples;
     } else if (tag == "words") {
-      general::WordList list;
+      words::WordList list;
       EXPECT_EQ(readWordList(body, list), "") << where << ": the word list";
       EXPECT_FALSE(list.rules().empty()) << where;
       ++examples;
