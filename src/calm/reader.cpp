@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "io/slot_hash.h"
+
 namespace kestravo::calm {
 
 namespace {
@@ -529,22 +531,19 @@ constexpr std::uint64_t keyOf(std::string_view name) {
 
 /// The mnemonics by their names' keys, in a table of slots probed from the key's hash on.
 struct MnemonicSlots {
-  static constexpr int kSlots = 128;
-  static constexpr int hashOf(std::uint64_t key) {
-    return static_cast<int>((key * 0x9E3779B97F4A7C15ull) >> 57);
-  }
-  std::uint64_t key[kSlots] = {};  ///< 0: an empty slot
-  const Mnemonic* mnemonic[kSlots] = {};
+  using Hash = SlotHash<7>;
+  std::uint64_t key[Hash::kSlots] = {};  ///< 0: an empty slot
+  const Mnemonic* mnemonic[Hash::kSlots] = {};
   constexpr MnemonicSlots() {
     for (const Mnemonic& m : kMnemonics) {
-      int h = hashOf(keyOf(m.name));
-      while (key[h] != 0) h = (h + 1) % kSlots;
+      std::size_t h = Hash::slotOf(keyOf(m.name));
+      while (key[h] != 0) h = Hash::next(h);
       key[h] = keyOf(m.name);
       mnemonic[h] = &m;
     }
   }
   const Mnemonic* find(std::uint64_t wanted) const {
-    for (int h = hashOf(wanted); key[h] != 0; h = (h + 1) % kSlots)
+    for (std::size_t h = Hash::slotOf(wanted); key[h] != 0; h = Hash::next(h))
       if (key[h] == wanted) return mnemonic[h];
     return nullptr;
   }

@@ -15,11 +15,12 @@ constexpr size_t kFindingRoom = 2 * OutputBuffer::kLineRoom;
 void writeFinding(OutputBuffer& out, const Finding& f);
 
 /// Appends the record of the statement just written when it needs a hand: a fault, a first
-/// word left as written, or (without a fault) a doubtful expression. For a pass whose state
-/// has the fields of TranslatorState's report (findings, errCol, errNo, errLine,
-/// leftAsWritten, ident, lineCount, outFile) and whose note of the statement's expressions
-/// has doubt, column, stray and expression, and definedName); outStart is where the
-/// statement's output began in outFile.
+/// word left as written, a rule of the word list that decided it, or (without a fault) a
+/// doubtful expression. For either core: State has TranslatorState's fields of the report
+/// (findings, lineCount, errCol, errSourceCol, errNo, errCause, errLine, leftAsWritten,
+/// ruleApplied, ident, definedName, outFile); Note, the note of the statement's expressions,
+/// has doubt, column, stray and expression. outStart is where the statement's output began in
+/// outFile.
 template <typename State, typename Note>
 void recordFinding(State& st, const Note& note, std::string_view source, size_t outStart) {
   const bool doubtful = note.doubt != Doubt::kNone && st.errCol == 0;

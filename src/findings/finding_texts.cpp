@@ -162,9 +162,7 @@ CauseText causeParts(Cause cause) {
   }
 }
 
-}  // namespace
 
-namespace {
 
 /// Appends the text of a cause to out (a std::string or an OutputBuffer).
 template <typename Out>

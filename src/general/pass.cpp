@@ -89,9 +89,7 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
   st.ident.clear();
 }
 
-}  // namespace
 
-namespace {
 
 /// A control line "$WORD ..." that the word list decides; false when it has no rule.
 bool applyControlWordRule(TranslatorState& st) {

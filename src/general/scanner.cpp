@@ -74,7 +74,6 @@ void readIdentifier(TranslatorState& st) {
   st.identStart = start;
   st.pos = end;
   st.identEnd = end;
-  st.ch = upperCased(charAt(st, end));
 }
 
 std::uint64_t identifierKeyAt(const TranslatorState& st, int p) {

@@ -27,18 +27,12 @@ inline char charAt(const TranslatorState& st, int p) {
 }
 
 /// True if the byte at pos is a space or a TAB.
-inline bool isBlank(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return inClass(st.ch, kBlankByte);
-}
+inline bool atBlank(const TranslatorState& st) { return inClass(charAt(st, st.pos), kBlankByte); }
 /// True if the byte at pos is the CR end or a semicolon.
-inline bool atStatementEnd(TranslatorState& st) {
-  st.ch = charAt(st, st.pos);
-  return inClass(st.ch, kStatementEndByte);
-}
+inline bool atStatementEnd(const TranslatorState& st) { return inClass(charAt(st, st.pos), kStatementEndByte); }
 /// Moves pos over spaces and TABs.
 inline void skipBlanks(TranslatorState& st) {
-  while (isBlank(st)) ++st.pos;
+  while (atBlank(st)) ++st.pos;
 }
 /// The end of the bytes from..to without the spaces and TABs at their end.
 inline int endBeforeBlanks(const TranslatorState& st, int from, int to) {

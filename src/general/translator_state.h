@@ -117,8 +117,6 @@ struct alignas(128) TranslatorState {
   /// /W: each doubtful translation shown on the console as a warning.
   bool warnings = false;
   bool headerLines = true;  ///< the five CALM header lines in front of the translation
-  bool abortRun = false;
-  char ch = 0;
 
   /// Sets the four size suffixes: ".1" to ".8", or all empty when data sizes are off.
   void setDataSizes(bool withSizes) {

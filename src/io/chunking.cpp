@@ -7,11 +7,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/text_io.h"
+
 namespace kestravo {
 
 namespace {
-
-constexpr char kCtrlZByte = 26;
 
 /// Where the chunk in p[0..n) may be cut: behind its last line end whose LF question is
 /// settled. A CR in the very last byte may yet be followed by an LF, so it is not looked at;
@@ -27,7 +27,7 @@ size_t lastCut(const char* p, size_t n) {
 /// The offset of the first CR, LF or Ctrl-Z in p[0..n), or n.
 size_t firstLineEnd(const char* p, size_t n) {
   size_t i = 0;
-  while (i < n && p[i] != '\r' && p[i] != '\n' && p[i] != kCtrlZByte) ++i;
+  while (i < n && p[i] != '\r' && p[i] != '\n' && p[i] != kCtrlZ) ++i;
   return i;
 }
 
@@ -54,7 +54,7 @@ size_t ChunkSplitter::readSome(char* dest, size_t size) {
     eof_ = true;
     return 0;
   }
-  if (const void* z = std::memchr(dest, kCtrlZByte, static_cast<size_t>(n))) {
+  if (const void* z = std::memchr(dest, kCtrlZ, static_cast<size_t>(n))) {
     eof_ = true;  // nothing behind a Ctrl-Z is input
     return static_cast<size_t>(static_cast<const char*>(z) - dest) + 1;
   }

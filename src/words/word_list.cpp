@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "io/slot_hash.h"
+
 namespace kestravo::words {
 
 namespace {
@@ -14,12 +16,9 @@ std::uint64_t keyOfBytes(std::string_view word) {
   return key;
 }
 
-/// A slot's place for a key: the high half of a multiplication by an odd constant.
-std::uint64_t hashOfKey(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 32; }
-
-/// A word's hash: a short word's by its key, a longer one's by FNV-1a over its bytes.
-std::uint64_t hashOf(std::string_view word) {
-  if (word.size() <= 8) return hashOfKey(keyOfBytes(word));
+/// A word's hash key: a short word's key, a longer one's FNV-1a over its bytes.
+std::uint64_t hashKeyOf(std::string_view word) {
+  if (word.size() <= 8) return keyOfBytes(word);
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (const char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
   return h;
@@ -31,6 +30,7 @@ void WordList::add(WordRule rule) {
   rules_.push_back(std::move(rule));
   if (2 * rules_.size() > slots_.size()) {
     slots_.assign(std::bit_ceil(std::max<size_t>(16, 4 * rules_.size())), Slot{});
+    slotBits_ = std::countr_zero(slots_.size());
     for (size_t k = 0; k < rules_.size(); ++k) place(k);
     return;
   }
@@ -39,7 +39,7 @@ void WordList::add(WordRule rule) {
 
 void WordList::place(size_t k) {
   const std::string& word = rules_[k].word;
-  size_t at = hashOf(word) & (slots_.size() - 1);
+  size_t at = slotOf(hashKeyOf(word), slotBits_);
   while (slots_[at].rule != 0) at = (at + 1) & (slots_.size() - 1);
   slots_[at] = {word.size() <= 8 ? keyOfBytes(word) : 0, static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(word.size())};
 }
@@ -47,7 +47,7 @@ void WordList::place(size_t k) {
 const WordRule* WordList::find(std::string_view word) const {
   if (!word.empty() && word.size() <= 8) return findKey(keyOfBytes(word), static_cast<int>(word.size()));
   if (slots_.empty()) return nullptr;
-  for (size_t at = hashOf(word) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+  for (size_t at = slotOf(hashKeyOf(word), slotBits_);; at = (at + 1) & (slots_.size() - 1)) {
     const Slot& slot = slots_[at];
     if (slot.rule == 0) return nullptr;
     if (slot.length == word.size() && rules_[slot.rule - 1].word == word) return &rules_[slot.rule - 1];
@@ -56,7 +56,7 @@ const WordRule* WordList::find(std::string_view word) const {
 
 const WordRule* WordList::findKey(std::uint64_t key, int length) const {
   if (slots_.empty()) return nullptr;
-  for (size_t at = hashOfKey(key) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+  for (size_t at = slotOf(key, slotBits_);; at = (at + 1) & (slots_.size() - 1)) {
     const Slot& slot = slots_[at];
     if (slot.rule == 0) return nullptr;
     if (slot.key == key && slot.length == static_cast<std::uint32_t>(length)) return &rules_[slot.rule - 1];

@@ -60,7 +60,8 @@ class WordList {
   std::string text_;
   std::vector<WordRule> rules_;
   /// The rules by their word's hash, open addressing, at most half full, a power of two long.
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  ///< 2^slotBits_ of them, or none
+  int slotBits_ = 0;
 };
 
 }  // namespace kestravo::words
