@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <charconv>
+#include <utility>
 
 namespace kestravo {
 
@@ -82,94 +83,74 @@ bool takeWholeSwitch(std::string_view arg, CommandLine& result) {
   return true;
 }
 
-}  // namespace
+/// Takes one option of this translator's own forms at args[k] (-o, -j, --ext, --source-ext,
+/// --report, --words, --no-header, --keep-ext), advancing k over its value; false for any
+/// other argument. A value that makes no sense sets usageError.
+bool takeOption(const std::vector<std::string_view>& args, size_t& k, CommandLine& result) {
+  const std::string_view arg = args[k];
+  std::string_view glued;
+  std::string value;
+  const auto refuse = [&result](std::string text) {
+    result.usageError = std::move(text);
+    return true;
+  };
+  if (isOption(arg, "-o", "--output-dir", glued)) {
+    if (!takeValue(args, k, glued, value) || value.empty()) return refuse("-o needs the folder to write the outputs to");
+    result.batch = true;
+    result.outputDir = value;
+  } else if (isOption(arg, "-j", "--jobs", glued)) {
+    int jobs = 0;
+    const bool given = takeValue(args, k, glued, value);
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (!given || ec != std::errc() || end != value.data() + value.size() || jobs < 1)
+      return refuse("-j needs a whole number of threads, 1 or more" + (given ? ", not '" + value + "'" : std::string()));
+    result.jobs = jobs;
+  } else if (isOption(arg, "", "--ext", glued)) {
+    if (!takeValue(args, k, glued, value)) return refuse("--ext needs the extension of the outputs, such as .calm");
+    result.outputExtension = withPoint(value);
+  } else if (isOption(arg, "", "--source-ext", glued)) {
+    if (!takeValue(args, k, glued, value) || withPoint(value).size() < 2)
+      return refuse("--source-ext needs an extension of sources, such as .s");
+    result.sourceExtensions.push_back(withPoint(value));
+  } else if (isOption(arg, "", "--report", glued)) {
+    if (!takeValue(args, k, glued, value) || value.empty())
+      return refuse("--report needs a name: it writes NAME.html and NAME.sarif");
+    // Three files, and standard output holds the console or the translation already.
+    if (value == "-")
+      return refuse("--report - is refused: the report is three files (NAME.html, NAME.sarif and "
+                    "NAME.words), and standard output holds the console or the translation; name them");
+    result.reportName = value;
+  } else if (isOption(arg, "", "--words", glued)) {
+    if (!takeValue(args, k, glued, value) || value.empty())
+      return refuse("--words needs the word list's file: what each first word left as written becomes");
+    result.wordsName = value;
+  } else if (arg == "--no-header") {
+    result.noHeader = true;
+  } else if (arg == "--keep-ext") {
+    result.keepSourceExtension = true;
+  } else {
+    return false;
+  }
+  return true;
+}
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
-  CommandLine result;
-  // The options of this translator's own forms come out first; what remains are the names
-  // and switches of the two-name form, or the inputs of -o.
-  std::vector<std::string_view> rest;
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string_view arg = args[k];
-    std::string_view glued;
-    std::string value;
-    if (isOption(arg, "-o", "--output-dir", glued)) {
-      if (!takeValue(args, k, glued, value) || value.empty()) {
-        result.usageError = "-o needs the folder to write the outputs to";
-        return result;
-      }
-      result.batch = true;
-      result.outputDir = value;
-    } else if (isOption(arg, "-j", "--jobs", glued)) {
-      int jobs = 0;
-      const bool given = takeValue(args, k, glued, value);
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-      if (!given || ec != std::errc() || end != value.data() + value.size() || jobs < 1) {
-        result.usageError = "-j needs a whole number of threads, 1 or more" +
-                            (given ? ", not '" + value + "'" : std::string());
-        return result;
-      }
-      result.jobs = jobs;
-    } else if (isOption(arg, "", "--ext", glued)) {
-      if (!takeValue(args, k, glued, value)) {
-        result.usageError = "--ext needs the extension of the outputs, such as .calm";
-        return result;
-      }
-      result.outputExtension = withPoint(value);
-    } else if (isOption(arg, "", "--source-ext", glued)) {
-      if (!takeValue(args, k, glued, value) || withPoint(value).size() < 2) {
-        result.usageError = "--source-ext needs an extension of sources, such as .s";
-        return result;
-      }
-      result.sourceExtensions.push_back(withPoint(value));
-    } else if (isOption(arg, "", "--report", glued)) {
-      if (!takeValue(args, k, glued, value) || value.empty()) {
-        result.usageError = "--report needs a name: it writes NAME.html and NAME.sarif";
-        return result;
-      }
-      if (value == "-") {
-        // Two files, and standard output holds the console or the translation already.
-        result.usageError = "--report - is refused: the report is three files (NAME.html, NAME.sarif and "
-                            "NAME.words), and standard output holds the console or the translation; name them";
-        return result;
-      }
-      result.reportName = value;
-    } else if (isOption(arg, "", "--words", glued)) {
-      if (!takeValue(args, k, glued, value) || value.empty()) {
-        result.usageError = "--words needs the word list's file: what each first word left as written becomes";
-        return result;
-      }
-      result.wordsName = value;
-    } else if (arg == "--no-header") {
-      result.noHeader = true;
-    } else if (arg == "--keep-ext") {
-      result.keepSourceExtension = true;
-    } else {
-      rest.push_back(arg);
-    }
+/// The rest of a batch's command line: switches standing alone, and the inputs.
+void takeBatchInputs(const std::vector<std::string_view>& rest, CommandLine& result) {
+  for (std::string_view arg : rest) {
+    if (isHelp(arg))
+      result.help = true;
+    else if (arg == "--version")
+      result.version = true;
+    else if (!takeWholeSwitch(arg, result))
+      result.inputs.emplace_back(arg);
   }
-  // In a one-file run --ext and --keep-ext name the translations that a word list's file rule
-  // writes ($INCLUDE = .INS file), as -o would name them.
-  if (!result.batch && !result.sourceExtensions.empty()) {
-    result.usageError = "--source-ext goes with -o DIR: it names the sources to take from folders";
-    return result;
-  }
-  if (result.batch) {
-    for (std::string_view arg : rest) {
-      if (isHelp(arg))
-        result.help = true;
-      else if (arg == "--version")
-        result.version = true;
-      else if (!takeWholeSwitch(arg, result))
-        result.inputs.emplace_back(arg);
-    }
-    if (result.inputs.empty() && !result.help && !result.version)
-      result.usageError = "-o DIR needs at least one input file or folder";
-    return result;
-  }
+  if (result.inputs.empty() && !result.help && !result.version)
+    result.usageError = "-o DIR needs at least one input file or folder";
+}
 
-  // The two-name form: an input and an output, each one argument (a name may hold blanks),
-  // with switches standing alone or glued to the end of a name.
+/// The rest of the two-name form's command line: an input and an output, each one argument (a
+/// name may hold blanks), with switches standing alone or glued to the end of a name.
+void takeTwoNames(const std::vector<std::string_view>& rest, CommandLine& result) {
   std::vector<std::string> names;
   std::string taken;
   for (std::string_view arg : rest) {
@@ -194,10 +175,33 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
                         " names given, but one call translates an input into an output; for many files "
                         "name an output folder: kestravo -o DIR " +
                         names[0] + " " + names[1] + " ...";
-    return result;
+    return;
   }
   if (!names.empty()) result.inName = names[0];
   if (names.size() > 1) result.outName = names[1];
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
+  CommandLine result;
+  // The options of this translator's own forms come out first; what remains are the names
+  // and switches of the two-name form, or the inputs of -o.
+  std::vector<std::string_view> rest;
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (!takeOption(args, k, result)) rest.push_back(args[k]);
+    if (!result.usageError.empty()) return result;
+  }
+  // In a one-file run --ext and --keep-ext name the translations that a word list's file rule
+  // writes ($INCLUDE = .INS file), as -o would name them.
+  if (!result.batch && !result.sourceExtensions.empty()) {
+    result.usageError = "--source-ext goes with -o DIR: it names the sources to take from folders";
+    return result;
+  }
+  if (result.batch)
+    takeBatchInputs(rest, result);
+  else
+    takeTwoNames(rest, result);
   return result;
 }
 

@@ -37,12 +37,6 @@ struct CommandLine {
 /// file names, or with -o the list of inputs.
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);
 
-/// Whether a run fails the build (exit status 1): with /E, when a line had an error or, with
-/// /W as well, a doubtful translation, as -Werror makes warnings fail a compiler's run.
-inline bool failsTheBuild(const CommandLine& cl, std::int64_t errors, std::int64_t warnings) {
-  return cl.failOnErrors && (errors > 0 || (cl.warnings && warnings > 0));
-}
-
 /// Appends the default extension when the name holds no "." anywhere.
 std::string completeName(std::string_view name, std::string_view extension);
 

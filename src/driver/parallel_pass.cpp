@@ -109,126 +109,159 @@ general::PassResult putInOrder(general::TranslatorState& st, Slot& slot) {
   return general::PassResult::Done;
 }
 
-}  // namespace
-
-general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in,
-                                      const ParallelSettings& settings, int& readError) {
-  const int workers = std::clamp(settings.workers, 0, ParallelSettings::kMostWorkers);
-  const size_t consoleRoom = general::kLineOutputRoom + st.inputName.size();
-  std::unique_ptr<ChunkSplitter> splitterHolder;
-  std::vector<std::unique_ptr<Slot>> slots;
-  try {
-    splitterHolder = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity,
-                                                     general::kReadLimit);
-    slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
-  } catch (const std::bad_alloc&) {
-    // Not even one chunk fits: the plain pass needs less.
-    splitterHolder.reset();
-    slots.clear();
-    LineReader reader(in);
-    const general::PassResult result = fast::translateFile(st, reader);
-    readError = reader.errorNumber();
-    return result;
+/// One large input's run over chunks: the start translated here, then the threads, as many as
+/// memory allows, each translating a chunk at a time while this thread puts them in order.
+class ChunkedRun {
+ public:
+  ChunkedRun(general::TranslatorState& st, ChunkSplitter& splitter, std::unique_ptr<Slot> first,
+             const ParallelSettings& settings, size_t consoleRoom, int& readError)
+      : st_(st), splitter_(splitter), settings_(settings), consoleRoom_(consoleRoom), readError_(readError) {
+    slots_.push_back(std::move(first));
   }
-  ChunkSplitter& splitter = *splitterHolder;
-  general::writeHeader(st);
-  const auto readFailed = [&] {
-    readError = splitter.errorNumber();
+
+  /// The steps: the header, the start of the input (or all of a small one) here, then the rest
+  /// on threads, or here too where not one thread fits.
+  general::PassResult run() {
+    general::writeHeader(st_);
+    bool threadsDue = false;
+    if (const general::PassResult result = translateHere(true, false, threadsDue);
+        result != general::PassResult::Done || !threadsDue)
+      return result;
+    const std::unique_ptr<WorkerPool> pool = startThreads();
+    if (pool == nullptr) {
+      slots_.resize(1);
+      states_.clear();
+      return translateHere(false, true, threadsDue);
+    }
+    return translateOnThreads(*pool);
+  }
+
+ private:
+  general::PassResult readFailed() {
+    readError_ = splitter_.errorNumber();
     return general::PassResult::ReadFailed;
-  };
+  }
 
-  const auto fill = [&](Slot& slot) {
-    slot.length = splitter.next(slot.text.get());
+  general::PassResult endOfInput() { return splitter_.failed() ? readFailed() : general::PassResult::Done; }
+
+  size_t fill(Slot& slot) {
+    slot.length = splitter_.next(slot.text.get());
     return slot.length;
-  };
+  }
 
-  // Translates chunks here, one by one, until the input ends, or with `untilThreads` until
-  // the threads are worth starting: then `threadsDue` is set and slot 0 holds the next chunk.
-  // `pending`: slot 0 holds a chunk not yet translated.
-  bool threadsDue = false;
-  const auto translateHere = [&](bool untilThreads, bool pending) {
-    Slot& slot = *slots[0];
+  /// Translates chunks here, one by one, until the input ends, or with `untilThreads` until
+  /// the threads are worth starting: then `threadsDue` is set and slot 0 holds the next chunk.
+  /// `pending`: slot 0 holds a chunk not yet translated.
+  general::PassResult translateHere(bool untilThreads, bool pending, bool& threadsDue) {
+    Slot& slot = *slots_[0];
     for (size_t done = 0;; pending = false) {
       if (!pending) {
-        if (fill(slot) == 0) return splitter.failed() ? readFailed() : general::PassResult::Done;
-        if (untilThreads && done >= settings.parallelFrom && !splitter.atEnd()) {
+        if (fill(slot) == 0) return endOfInput();
+        if (untilThreads && done >= settings_.parallelFrom && !splitter_.atEnd()) {
           threadsDue = true;
           return general::PassResult::Done;
         }
       }
       LineReader reader(slot.text.get(), slot.length);
-      const general::PassResult result = fast::translateLines(st, reader);
+      const general::PassResult result = fast::translateLines(st_, reader);
       if (result != general::PassResult::Done) return result;
       done += slot.length;
-      if (splitter.atEnd()) return splitter.failed() ? readFailed() : general::PassResult::Done;
+      if (splitter_.atEnd()) return endOfInput();
     }
-  };
-  // The start of the input, or all of a small one, is translated here.
-  if (const general::PassResult result = translateHere(true, false);
-      result != general::PassResult::Done || !threadsDue)
-    return result;
-
-  // As many threads as memory allows: each needs a state and a slot, and the writer two more
-  // slots. When not even one fits, the rest is translated here.
-  int threads = workers;
-  bool fits = true;
-  std::vector<std::unique_ptr<general::TranslatorState>> states;
-  std::unique_ptr<WorkerPool> poolHolder;
-  try {
-    slots.reserve(static_cast<size_t>(workers) + 2);
-    states.reserve(static_cast<size_t>(std::max(workers, 1)));
-    while (slots.size() < static_cast<size_t>(workers) + 2) {
-      if (states.size() < static_cast<size_t>(std::max(workers, 1)))
-        states.push_back(std::make_unique<general::TranslatorState>(st));
-      slots.push_back(std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr));
-    }
-  } catch (const std::bad_alloc&) {
-    threads = static_cast<int>(std::min(states.size(), slots.size() >= 2 ? slots.size() - 2 : 0));
-    fits = threads > 0;
   }
-  const size_t slotCount = static_cast<size_t>(threads) + 2;
-  if (fits) {
-    slots.resize(slotCount);
-    states.resize(static_cast<size_t>(std::max(threads, 1)));
+
+  /// As many threads as memory allows: each needs a state and a slot, and the writer one slot
+  /// more than slot 0. Null when not even one fits; with 0 workers asked, a pool without
+  /// threads that does each chunk as it is submitted.
+  std::unique_ptr<WorkerPool> startThreads() {
+    const int workers = std::clamp(settings_.workers, 0, ParallelSettings::kMostWorkers);
+    const bool reporting = st_.findings != nullptr;
+    int threads = 0;
     try {
-      poolHolder = std::make_unique<WorkerPool>(threads, slotCount, [&](size_t job, int worker) {
-        translateChunk(*states[static_cast<size_t>(worker)], *slots[job]);
+      slots_.reserve(static_cast<size_t>(workers) + 2);
+      states_.reserve(static_cast<size_t>(std::max(workers, 1)));
+      slots_.push_back(std::make_unique<Slot>(settings_, consoleRoom_, reporting));
+      threads = makeWorkersWhileMemoryLasts(std::max(workers, 1), [&] {
+        auto state = std::make_unique<general::TranslatorState>(st_);
+        slots_.push_back(std::make_unique<Slot>(settings_, consoleRoom_, reporting));
+        states_.push_back(std::move(state));
       });
     } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    if (threads == 0) return nullptr;
+    if (workers == 0) threads = 0;
+    slots_.resize(static_cast<size_t>(threads) + 2);
+    states_.resize(static_cast<size_t>(std::max(threads, 1)));
+    try {
+      return std::make_unique<WorkerPool>(threads, slots_.size(), [this](size_t job, int worker) {
+        translateChunk(*states_[static_cast<size_t>(worker)], *slots_[job]);
+      });
+    } catch (const std::bad_alloc&) {
+      return nullptr;
     }
   }
-  if (poolHolder == nullptr) {
-    slots.resize(1);
-    states.clear();
-    return translateHere(false, true);
-  }
-  WorkerPool& pool = *poolHolder;
 
-  std::int64_t nextLine = st.lineCount;
-  const auto submit = [&](size_t k) {
-    Slot& slot = *slots[k];
-    slot.firstLine = nextLine;
-    nextLine += static_cast<std::int64_t>(countLineEnds(slot.text.get(), slot.length));
-    pool.submit(k);
-  };
-  submit(0);
-  size_t head = 0;
-  size_t inFlight = 1;
-  for (;;) {
-    while (inFlight < slotCount && !splitter.atEnd()) {
-      const size_t k = (head + inFlight) % slotCount;
-      if (fill(*slots[k]) == 0) break;
-      submit(k);
-      ++inFlight;
+  /// The rest of the input on the threads: the slots go round, each filled and submitted
+  /// while free, and put in order as the one at the head is done.
+  general::PassResult translateOnThreads(WorkerPool& pool) {
+    const size_t slotCount = slots_.size();
+    std::int64_t nextLine = st_.lineCount;
+    const auto submit = [&](size_t k) {
+      Slot& slot = *slots_[k];
+      slot.firstLine = nextLine;
+      nextLine += static_cast<std::int64_t>(countLineEnds(slot.text.get(), slot.length));
+      pool.submit(k);
+    };
+    submit(0);
+    size_t head = 0;
+    size_t inFlight = 1;
+    for (;;) {
+      while (inFlight < slotCount && !splitter_.atEnd()) {
+        const size_t k = (head + inFlight) % slotCount;
+        if (fill(*slots_[k]) == 0) break;
+        submit(k);
+        ++inFlight;
+      }
+      if (inFlight == 0) break;
+      pool.waitDone(head);
+      const general::PassResult result = putInOrder(st_, *slots_[head]);
+      if (result != general::PassResult::Done) return result;
+      head = (head + 1) % slotCount;
+      --inFlight;
     }
-    if (inFlight == 0) break;
-    pool.waitDone(head);
-    const general::PassResult result = putInOrder(st, *slots[head]);
-    if (result != general::PassResult::Done) return result;
-    head = (head + 1) % slotCount;
-    --inFlight;
+    return endOfInput();
   }
-  return splitter.failed() ? readFailed() : general::PassResult::Done;
+
+  general::TranslatorState& st_;
+  ChunkSplitter& splitter_;
+  const ParallelSettings& settings_;
+  const size_t consoleRoom_;
+  int& readError_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<std::unique_ptr<general::TranslatorState>> states_;
+};
+
+}  // namespace
+
+general::PassResult translateParallel(general::TranslatorState& st, ByteSource& in,
+                                      const ParallelSettings& settings, int& readError) {
+  const size_t consoleRoom = general::kLineOutputRoom + st.inputName.size();
+  std::unique_ptr<ChunkSplitter> splitter;
+  std::unique_ptr<Slot> first;
+  try {
+    splitter = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, general::kReadLimit);
+    first = std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr);
+  } catch (const std::bad_alloc&) {
+    // Not even one chunk fits: the plain pass needs less.
+    splitter.reset();
+    LineReader reader(in);
+    const general::PassResult result = fast::translateFile(st, reader);
+    readError = reader.errorNumber();
+    return result;
+  }
+  ChunkedRun run(st, *splitter, std::move(first), settings, consoleRoom, readError);
+  return run.run();
 }
 
 }  // namespace kestravo

@@ -1,5 +1,7 @@
 #include "io/worker_pool.h"
 
+#include <thread>
+
 namespace kestravo {
 
 namespace {
@@ -86,6 +88,12 @@ void WorkerPool::run(int worker) {
     }
     jobDone_.notify_all();
   }
+}
+
+int workerCount(int jobs) {
+  if (jobs > 0) return jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 }  // namespace kestravo

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include <pthread.h>
@@ -48,5 +49,21 @@ class WorkerPool {
   std::vector<pthread_t> threads_;
   int starting_ = 0;  ///< the number of the thread being started
 };
+
+/// The number of threads to work with: jobs, or one for each core when jobs is 0.
+int workerCount(int jobs);
+
+/// Fewer workers when memory is short: makes the resources of up to `wanted` workers, one
+/// worker's at a time with make(), for as long as memory allows, and returns how many were
+/// made. A make() that throws std::bad_alloc must leave nothing of its worker behind.
+template <typename Make>
+int makeWorkersWhileMemoryLasts(int wanted, Make make) {
+  int made = 0;
+  try {
+    for (; made < wanted; ++made) make();
+  } catch (const std::bad_alloc&) {
+  }
+  return made;
+}
 
 }  // namespace kestravo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/parallel_pass.h"
+#include "driver/run_settings.h"
 #include "fast/fast_core.h"
 #include "general/pass.h"
 #include "findings/finding_record.h"
@@ -101,14 +102,17 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
                                     const ParallelSettings* parallel = nullptr, Core core = Core::kFast) {
   TestState io(options.withSizes);
   general::TranslatorState& st = io.st;
-  st.echoSource = options.echo;
-  st.locatedReports = options.located;
-  st.progressStars = options.stars;
+  TranslationSwitches switches;
+  switches.dataSizes = options.withSizes;
+  switches.echoSource = options.echo;
+  switches.locatedReports = options.located;
+  switches.progressStars = options.stars;
+  switches.words = options.words;
+  switches.warnings = options.warnings;
+  switches.outputExtension = options.outputExtension;
+  switches.keepSourceExtension = options.keepSourceExtension;
+  configure(st, switches);
   st.inputName = "in.asm";
-  st.words = options.words;
-  st.warnings = options.warnings;
-  st.outputExtension = options.outputExtension;
-  st.keepSourceExtension = options.keepSourceExtension;
   if (options.report) st.findings = &io.findings;
   MemorySource in(input);
   PassOutput result;

@@ -1,0 +1,35 @@
+#include "driver/exit_status.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/byte_stream.h"
+
+namespace kestravo {
+
+std::string reasonText(int errorNumber) {
+  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
+}
+
+int failWith(std::ostream& err, std::string_view message) {
+  err << "kestravo: " << message << kMessageEnd;
+  err.flush();
+  return kExitFailure;
+}
+
+int outOfMemory(std::ostream& err, std::string_view inputName) {
+  // Written piece by piece: nothing is allocated for the message.
+  err << "kestravo: ";
+  if (!inputName.empty()) err << "cannot translate " << inputName << ": ";
+  err << "out of memory" << kMessageEnd;
+  err.flush();
+  return kExitFailure;
+}
+
+int consoleFailed(int errorNumber, std::ostream& err) {
+  if (errorNumber == EPIPE) return kExitBrokenPipe;
+  err << "kestravo: cannot write to the console: " << reasonText(errorNumber) << kMessageEnd;
+  return kExitFailure;
+}
+
+}  // namespace kestravo
