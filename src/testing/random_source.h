@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -80,21 +79,21 @@ struct FormedStatement {
   std::vector<size_t> boundaries;
 };
 
-/// A statement of the vocabulary with operands built from the pieces that operands are made
-/// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
-/// with suffixes or a quoted radix, character constants, $ and the operator words), now and
-/// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
-/// statements, so that the fast core takes most of them.
-inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
-  const auto pick = [&](std::initializer_list<const char*> items) {
+/// The pieces that operands are made of, drawn at random: registers, pairs, memory forms,
+/// immediates, bit operands, expressions of names, numbers with suffixes or a quoted radix,
+/// character constants, $ and the operator words.
+struct OperandPieces {
+  std::mt19937& random;
+
+  std::string pick(std::initializer_list<const char*> items) {
     return std::string(items.begin()[random() % items.size()]);
-  };
-  const auto blanks = [&](unsigned least) {
+  }
+  std::string blanks(unsigned least) {
     std::string run;
     for (unsigned n = least + random() % 4; n > 0; --n) run += random() % 3 ? ' ' : '\t';
     return run;
-  };
-  std::function<std::string(int)> expression = [&](int depth) -> std::string {
+  }
+  std::string expression(int depth) {
     std::string e;
     switch (random() % 9) {
       case 0: e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"}); break;
@@ -112,8 +111,8 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
               expression(depth + 1);
     }
     return e.empty() ? std::string("Y") : e;
-  };
-  const auto data = [&]() {
+  }
+  std::string data() {
     switch (random() % 6) {
       case 0: return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
       case 1: return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
@@ -121,25 +120,47 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       case 3: return "#" + expression(0);
       default: return expression(0);
     }
-  };
-  const auto bit = [&]() {
+  }
+  std::string bit() {
     switch (random() % 5) {
       case 0: return std::string("CY");
       case 1: return expression(1) + ".@L";
       case 2: return "@H+" + expression(1) + "." + expression(2);
       default: return expression(1) + "." + expression(2);
     }
-  };
-  // A word of the vocabulary from first to last (NecWord's order groups them by their operands).
-  const auto pickWord = [&](vocabulary::NecWord first, vocabulary::NecWord last) {
+  }
+  std::string comma() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); }
+  /// A word of the vocabulary from first to last (NecWord's order groups them by their operands).
+  std::string word(vocabulary::NecWord first, vocabulary::NecWord last) {
     const auto words = vocabulary::wordsFromTo(first, last);
     return std::string(words[random() % words.size()].spelling);
-  };
-  using vocabulary::NecWord;
-  const auto comma = [&]() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); };
-  // The operands as pieces: each operand, and each comma with the blanks around it.
-  std::string name, mnemonic;  // name: a definition's name, in front of its word
+  }
+};
+
+/// A statement's words: the name of a definition in front of its word (or none), the word,
+/// and the operands as pieces: each operand, and each comma with the blanks around it.
+struct DrawnStatement {
+  std::string name;
+  std::string mnemonic;
   std::vector<std::string> operands;
+};
+
+/// The words of a statement of the vocabulary, with operands of its shape, or of a first word
+/// left as written.
+inline DrawnStatement drawStatementWords(std::mt19937& random) {
+  OperandPieces pieces{random};
+  const auto pick = [&](std::initializer_list<const char*> items) { return pieces.pick(items); };
+  const auto expression = [&](int depth) { return pieces.expression(depth); };
+  const auto data = [&] { return pieces.data(); };
+  const auto bit = [&] { return pieces.bit(); };
+  const auto comma = [&] { return pieces.comma(); };
+  const auto word = [&](vocabulary::NecWord first, vocabulary::NecWord last) { return pieces.word(first, last); };
+  using vocabulary::NecWord;
+  // The operands as pieces: each operand, and each comma with the blanks around it.
+  DrawnStatement d;
+  std::string& name = d.name;
+  std::string& mnemonic = d.mnemonic;
+  std::vector<std::string>& operands = d.operands;
   switch (random() % 11) {
     case 10:
       // A first word left as written: with a rule of randomWordList or without; a control line;
@@ -151,23 +172,23 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       break;
     case 0:
     case 1:
-      mnemonic = pickWord(NecWord::kMov, NecWord::kSke);
+      mnemonic = word(NecWord::kMov, NecWord::kSke);
       operands = {data(), comma(), data()};
       break;
     case 2:
-      mnemonic = pickWord(NecWord::kAnd1, NecWord::kMov1);
+      mnemonic = word(NecWord::kAnd1, NecWord::kMov1);
       operands = {bit(), comma(), bit()};
       break;
     case 3:
-      mnemonic = pickWord(NecWord::kSkt, NecWord::kNot1);
+      mnemonic = word(NecWord::kSkt, NecWord::kNot1);
       operands = {bit()};
       break;
     case 4:
-      mnemonic = pickWord(NecWord::kBr, NecWord::kTcall);
+      mnemonic = word(NecWord::kBr, NecWord::kTcall);
       operands = {pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}))};
       break;
     case 5: {
-      mnemonic = pickWord(NecWord::kIn, NecWord::kGeti);
+      mnemonic = word(NecWord::kIn, NecWord::kGeti);
       const unsigned k = random() % 11;
       static const char* const kPairs[][2] = {{"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
       if (k < 4)
@@ -178,7 +199,7 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       break;
     }
     case 6:
-      mnemonic = pickWord(NecWord::kDb, NecWord::kPublic);
+      mnemonic = word(NecWord::kDb, NecWord::kPublic);
       operands = {expression(0)};
       for (unsigned n = random() % 3; n > 0; --n) {
         operands.push_back(comma());
@@ -187,7 +208,7 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       if (random() % 4 == 0) operands = {pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"})};
       break;
     case 7:
-      mnemonic = pickWord(NecWord::kNot, NecWord::kStop);
+      mnemonic = word(NecWord::kNot, NecWord::kStop);
       if (random() % 2) operands = {pick({"A", "BC", "HL", "XA"})};
       break;
     default:
@@ -195,6 +216,22 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
       mnemonic = std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
       if (random() % 8) operands = {expression(0)};
   }
+  return d;
+}
+
+/// A statement of the vocabulary with operands built from the pieces that operands are made
+/// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
+/// with suffixes or a quoted radix, character constants, $ and the operator words), now and
+/// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
+/// statements, so that the fast core takes most of them.
+inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
+  OperandPieces pieces{random};
+  const auto pick = [&](std::initializer_list<const char*> items) { return pieces.pick(items); };
+  const auto blanks = [&](unsigned least) { return pieces.blanks(least); };
+  const DrawnStatement d = drawStatementWords(random);
+  const std::string& name = d.name;
+  const std::string& mnemonic = d.mnemonic;
+  const std::vector<std::string>& operands = d.operands;
   FormedStatement s;
   const auto cut = [&s] { s.boundaries.push_back(s.text.size()); };
   cut();
