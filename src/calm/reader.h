@@ -5,7 +5,9 @@
 // The CALM reader: whether a line of CALM source for the uCOM-75X is well formed, and where
 // not, the first place that is not and why. It knows CALM and nothing of NEC's notation or of
 // how the line was written: a reader that fails where the writer's author did not foresee a
-// case. Tested by reader_test.cpp (every form the translation writes, every fault class).
+// case. Its parts: scan.h (its bytes), values (expressions and what they compute to), and
+// reader.cpp (operands, mnemonics, statements). Tested by reader_test.cpp (every form the
+// translation writes, every fault class).
 //
 // It reads:
 // - the fields: a label (a name and a colon), an assignment (NAME = value, NAME == value), the
