@@ -1,5 +1,12 @@
 #pragma once
 
+// The command line as the program reads it: switches (/N /D /E /L /Q /W, either case,
+// standing alone or glued to a name), the options of its own forms (-o, -j, --ext, --report,
+// --words, ...) and the names: an input and an output, or with -o the inputs. Parsing
+// allocates only the strings it returns and never fails: what makes no sense is usageError.
+//
+// Tested by: command_line_test.cpp; the fixtures' command lines.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

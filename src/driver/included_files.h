@@ -3,6 +3,8 @@
 // The files that a run's statements may name ($INCLUDE (PORTS.INC) under a word list's file
 // rule), found as the NEC tools' file system found them: by the path as written, relative to
 // the including file, letter case aside; and the paths of their translations.
+//
+// Tested by: included_files_test.cpp; the fixture port_a_real_tree.
 
 #include <mutex>
 #include <string>

@@ -1,5 +1,13 @@
 #pragma once
 
+// A large input shared among threads: cut into chunks at line ends, each chunk translated by a
+// worker with a state of its own, the results put in order by the calling thread. Output,
+// console, counts and findings are byte for byte those of the one-thread pass; memory is a
+// fixed number of slots whatever the input's size.
+//
+// Tested by: parallel_pass_test.cpp (against the serial pass); tests/stress/stress.cpp
+// (random settings); tests/differential (the fast core over chunks).
+
 #include <cstddef>
 
 #include "fast/fast_core.h"

@@ -1,5 +1,13 @@
 #pragma once
 
+// What the porting report records of a statement that needs a person's hand: why a
+// translation is doubtful (Doubt), what caused a fault (Cause), and the finding itself, the
+// statement's line, columns, texts and the rule that decided it. The translation makes them;
+// the report reads them. Plain values: a Finding's views point into the record it was read
+// from.
+//
+// Tested by: finding_record_test.cpp; the report fixtures (tests/fixtures/report_*).
+
 #include <cstdint>
 #include <string_view>
 

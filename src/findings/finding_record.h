@@ -1,5 +1,12 @@
 #pragma once
 
+// The record of a finding, as the passes write it into a buffer (and the report's spool into
+// a temporary file) and the report reads it back: a fixed head, then its texts. A record is
+// never larger than kFindingRoom, so that a line's room holds it.
+//
+// Tested by: finding_record_test.cpp (what is recorded, read back whole); parallel_pass_test.cpp
+// (the same records over chunks).
+
 #include <cstddef>
 #include <string_view>
 

@@ -1,5 +1,12 @@
 #pragma once
 
+// The English texts of the findings: a doubt's cause, with its stray byte and expression, and
+// a fault's cause, with the word left as written and the word meant. The console, the page,
+// the SARIF log and the starting word list say the same words; each text is written without
+// building a string where it goes to a buffer.
+//
+// Tested by: totals_test.cpp; the fixtures' consoles and reports.
+
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The bit operands of the general core: NEC's address.bit, @H+address.bit, address.@L and the
+// carry, written in CALM's notation (address:#bit, [MBS]+{H}*16+..., address:L, C).
+//
+// Tested by: bit_operand_test.cpp; bit_rewriters_test.cpp.
+
 #include "general/translator_state.h"
 
 namespace kestravo::general {

@@ -1,5 +1,11 @@
 #pragma once
 
+// The console's fault lines: a fault's message, the statement under it with a caret at its
+// column (and /L's gcc line in front), doubts as warnings under /W, progress stars; and the
+// error texts by number. Everything goes through the state's console buffer.
+//
+// Tested by: pass_test.cpp; the fixtures' consoles (tests/fixtures/*/expected/console).
+
 #include "general/expression.h"
 #include "general/translator_state.h"
 

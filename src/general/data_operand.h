@@ -1,5 +1,10 @@
 #pragma once
 
+// The data operands of the general core: registers, pairs, @HL and its kin, immediates and
+// memory addresses, each written in CALM's notation with its size.
+//
+// Tested by: data_operand_test.cpp; two_operand_test.cpp.
+
 #include "general/translator_state.h"
 
 namespace kestravo::general {

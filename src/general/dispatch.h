@@ -1,5 +1,12 @@
 #pragma once
 
+// The general core's dispatch: a row for every word of the vocabulary (vocabulary/nec_words.h)
+// with the rewriting of its statement; the word list's rules for the words without a row, and
+// the directives written behind the name they define.
+//
+// Tested by: dispatch_test.cpp (every row; both cores know the same words); the statement
+// tables (testing/statement_cases.h).
+
 #include "general/translator_state.h"
 #include "vocabulary/nec_words.h"
 

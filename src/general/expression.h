@@ -1,5 +1,11 @@
 #pragma once
 
+// NEC's expressions in the general core: numbers with their suffixes and quoted radixes,
+// character constants, names, $, the operator words, rewritten in CALM's notation; and the
+// note of a statement's doubtful expressions for the report and /W.
+//
+// Tested by: expression_test.cpp; the differential test (the fast core's walk against it).
+
 #include "general/translator_state.h"
 #include "findings/finding.h"
 

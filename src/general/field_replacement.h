@@ -1,5 +1,10 @@
 #pragma once
 
+// Putting a rewritten field in place of the source's: the operand field replaced, the blanks
+// and comment behind it kept, the columns of the report kept true.
+//
+// Tested by: two_operand_test.cpp, transfer_test.cpp (through the rewriters).
+
 #include "general/scanner.h"
 
 namespace kestravo::general {

@@ -1,5 +1,11 @@
 #pragma once
 
+// What the general core asks of the run's files when a word list's file rule names one: the
+// path of the file's translation, relative to the including file's (the driver answers; the
+// core knows no file system). Finding allocates nothing.
+//
+// Tested by: driver/included_files_test.cpp; the fixture port_a_real_tree.
+
 #include <string_view>
 
 #include "general/short_string.h"

@@ -1,5 +1,11 @@
 #pragma once
 
+// The general core's pass over a source: the header lines, then each line read, translated and
+// written with its console report and finding; the pass pauses when a buffer's room runs
+// short and goes on where it stopped. The fast core hands it the statements it does not take.
+//
+// Tested by: pass_test.cpp; the fixtures; the differential test (the fast core against it).
+
 #include "findings/finding_record.h"
 #include "io/text_io.h"
 #include "general/expression.h"

@@ -1,5 +1,12 @@
 #pragma once
 
+// The read-back of a written statement: the CALM it became read by the CALM reader, which
+// knows nothing of how it was written; a statement the reader faults becomes a doubt, with its
+// cause at its operand or byte.
+//
+// Tested by: finding_record_test.cpp (WhatIsNotCalmWhenReadBack); the statement tables
+// (every row read back: testing/statement_cases.h); the differential test.
+
 #include <string_view>
 
 #include "general/translator_state.h"

@@ -1,5 +1,12 @@
 #pragma once
 
+// The rewriters of the general core, one for each shape of operands: two data operands, IN and
+// OUT, counts, bit logic and tests, transfers, the table forms, bank selection, data lists and
+// single expressions, and the word list's rule forms.
+//
+// Tested by: two_operand_test.cpp, transfer_test.cpp, bit_rewriters_test.cpp,
+// data_directives_test.cpp; dispatch_test.cpp (every row).
+
 #include <string_view>
 
 #include "general/translator_state.h"

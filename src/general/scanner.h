@@ -1,5 +1,11 @@
 #pragma once
 
+// The general core's scanner: the byte at a position (any position outside the statement reads
+// as its CR end), identifiers, operands taken and upper-cased outside constants, the end of a
+// statement. Predicates read the state and write nothing.
+//
+// Tested by: scanner_test.cpp.
+
 #include <string_view>
 
 #include "general/translator_state.h"

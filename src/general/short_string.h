@@ -1,5 +1,10 @@
 #pragma once
 
+// A counted text of at most N bytes, positions 1 to length(), that never allocates: every edit
+// keeps the first N bytes of its result and drops the rest from the end.
+//
+// Tested by: short_string_test.cpp.
+
 #include <bit>
 #include <cstdint>
 #include <cstring>

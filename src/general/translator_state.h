@@ -1,5 +1,11 @@
 #pragma once
 
+// The one record that every part of the general core works on: the statement and its work
+// texts, the switches of the run, the counts, the console's place, and the report's fields.
+// Its texts have a fixed capacity that no rewrite of a kept statement reaches.
+//
+// Tested by: pass_test.cpp and every test of the general core, through it.
+
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Bytes in and out: sources (a file, memory, a stream) and sinks (a file, a stream), each
+// telling the system's error number of a failure; and the end of a message line.
+//
+// Tested by: text_io_test.cpp; tests/e2e/hostile_test.cpp (failing reads and writes).
+
 #include <cstddef>
 #include <cstdio>
 #include <istream>

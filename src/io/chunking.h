@@ -1,5 +1,11 @@
 #pragma once
 
+// Cutting an input into chunks at line ends for the threads, as the line reader would read
+// it: CR LF, LF, CR and Ctrl-Z alike, a chunk never more than its capacity, a line that is
+// longer cut where the reader would cut it.
+//
+// Tested by: chunking_test.cpp; parallel_pass_test.cpp.
+
 #include <cstddef>
 #include <memory>
 

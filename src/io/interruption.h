@@ -1,5 +1,10 @@
 #pragma once
 
+// Ctrl-C and the signals that end a run: the temporary outputs are removed, earlier outputs
+// stay as they were, and the signal ends the program as it would have.
+//
+// Tested by: tests/e2e/interrupt_test.cpp.
+
 namespace kestravo {
 
 /// From now on, an interruption (Ctrl-C, SIGINT, SIGTERM or SIGHUP; on Windows Ctrl-C, Ctrl-Break

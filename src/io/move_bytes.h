@@ -1,5 +1,10 @@
 #pragma once
 
+// Moving bytes within a buffer with fixed-size loads and stores where the target has them:
+// the short moves of the rewriting, faster than the library's for a few bytes.
+//
+// Tested by: move_bytes_test.cpp.
+
 #include <cstddef>
 #include <cstring>
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// An output file that replaces an earlier one only when complete: written to a temporary
+// beside it, put in place by a rename on commit, removed when the run fails or is interrupted.
+//
+// Tested by: tests/e2e/hostile_test.cpp (failing writes, links), interrupt_test.cpp.
+
 #include <cstdio>
 #include <string>
 

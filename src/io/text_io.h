@@ -1,5 +1,11 @@
 #pragma once
 
+// Lines in, text out: the line reader over large blocks (CR LF, LF, CR; Ctrl-Z ends the
+// input; a line longer than the limit is cut), and the output buffer that writes to a sink in
+// large blocks, with room kept for a whole line's output.
+//
+// Tested by: text_io_test.cpp.
+
 #include <cstddef>
 #include <cstring>
 #include <memory>

@@ -1,5 +1,11 @@
 #pragma once
 
+// A few long-lived threads that take numbered jobs from a small queue, and the rule for how
+// many: one for each core unless -j says, and fewer when memory is short.
+//
+// Tested by: parallel_pass_test.cpp; tests/stress/stress.cpp; tests/e2e/hostile_test.cpp
+// (memory caps).
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,10 @@
 #pragma once
 
+// Texts made safe where the report puts them: HTML, JSON, and paths as URIs; bytes that are
+// no UTF-8 shown as the replacement character.
+//
+// Tested by: totals_test.cpp; tests/report/validate_sarif.mjs and report_page_test.mjs.
+
 #include <string>
 #include <string_view>
 

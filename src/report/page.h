@@ -1,5 +1,12 @@
 #pragma once
 
+// The porting report's page (NAME.html): one self-contained file, the totals, the words left
+// as written and the rules that decided them, each finding with its source and translation.
+// A page over many files stays within its limits and says what it left out.
+//
+// Tested by: the fixture report_tree (the whole page) and the other report fixtures (its
+// main part); tests/report/report_page_test.mjs (in a browser).
+
 #include <cstddef>
 #include <vector>
 

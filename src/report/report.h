@@ -1,5 +1,10 @@
 #pragma once
 
+// The porting report written at the end of a run: the page, the SARIF log and the starting
+// word list, each put in place only when complete.
+//
+// Tested by: the report fixtures (tests/fixtures/report_*).
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,11 @@
 #pragma once
 
+// The porting report's SARIF log (NAME.sarif): a result for each finding, with its rule,
+// message, place (columns in code points) and snippet.
+//
+// Tested by: tests/report/validate_sarif.mjs (against the official schema); the report
+// fixtures.
+
 #include <vector>
 
 #include "report/totals.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// The findings of a run kept in a temporary file until the report is written, so that memory
+// does not grow with the input; and the files they belong to.
+//
+// Tested by: the report fixtures; tests/alloc (no allocation a line).
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>

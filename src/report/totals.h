@@ -1,5 +1,10 @@
 #pragma once
 
+// What the report counts of its findings: faults by number, doubts by kind, words left as
+// written by word and file, rules that decided; and a finding's place and message.
+//
+// Tested by: totals_test.cpp; the report fixtures.
+
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The report's words: the first words left as written and the rules that decided statements,
+// for the page's tables and the starting word list.
+//
+// Tested by: the report fixtures (report_tree, words_tree).
+
 #include "report/totals.h"
 #include "words/word_list.h"
 #include "io/text_io.h"

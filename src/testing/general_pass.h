@@ -1,5 +1,9 @@
 #pragma once
 
+// For tests: the general core alone over a source, and what it knows (a word it translates).
+//
+// Tested by: the tests that use it (word_list_file_test.cpp, the differential test).
+
 #include <cstdint>
 #include <string>
 #include <string_view>

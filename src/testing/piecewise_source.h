@@ -1,5 +1,10 @@
 #pragma once
 
+// For tests: a byte source that hands out its bytes in pieces of chosen sizes, so that every
+// cut of a line falls between reads somewhere.
+//
+// Tested by: the tests that use it (text_io_test.cpp, chunking_test.cpp).
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,12 @@
 #pragma once
 
+// For tests: random sources for the differential test, the stress test and the fuzz seeds:
+// statements of the vocabulary (vocabulary/nec_words.h) with operands built of the pieces
+// operands are made of, tricky statements, stray bytes at field boundaries. The same seed
+// gives the same source.
+//
+// Tested by: the tests that use it.
+
 #include <initializer_list>
 #include <random>
 #include <string>

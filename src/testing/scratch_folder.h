@@ -1,5 +1,9 @@
 #pragma once
 
+// For tests: a folder of its own under the system's temporary folder, removed at the end.
+//
+// Tested by: the tests that use it.
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,10 @@
 #pragma once
 
+// For tests: the statement tables, each row a NEC statement and its CALM with and without
+// sizes, run through both cores and read back; and the rows that are no valid NEC.
+//
+// Tested by: the tests that use it (dispatch_test.cpp and the general core's tests).
+
 #include <gtest/gtest.h>
 
 #include <string>

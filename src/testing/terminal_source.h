@@ -1,5 +1,9 @@
 #pragma once
 
+// For tests: a byte source that behaves as a terminal does, a line at a time.
+//
+// Tested by: the tests that use it.
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>

@@ -1,5 +1,9 @@
 #pragma once
 
+// For tests: a translator state with its output, console and findings in memory.
+//
+// Tested by: the tests that use it.
+
 #include <memory>
 #include <sstream>
 #include <string>

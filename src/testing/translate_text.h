@@ -1,5 +1,10 @@
 #pragma once
 
+// For tests: a pass over a source in memory with the switches of a run (set up as the program
+// sets them up), its output, console, counts and findings; and where two passes differ.
+//
+// Tested by: the tests that use it.
+
 #include <algorithm>
 #include <sstream>
 #include <string>

@@ -2,6 +2,9 @@
 
 // The starting word list that a porting report writes beside its page (NAME.words) and the
 // web page offers to copy: every word left as written, with a rule that keeps it, to decide.
+//
+// Tested by: word_list_file_test.cpp (the starting list read back as a word list); the
+// report fixtures (NAME.words).
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,11 @@
 #pragma once
 
+// The word list's rules, found by a word (any length, in capitals): what a first word that
+// KESTRAVO leaves as written becomes. Both cores look rules up here; a short word is found by
+// its key with one hash probe.
+//
+// Tested by: word_list_file_test.cpp; the words fixtures.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 // A word list file: a porting engineer's decisions for the words that KESTRAVO leaves as
 // written, read into the rules that the translation follows.
+//
+// Tested by: word_list_file_test.cpp (every rule form, every refusal); the words fixtures.
 
 #include <string>
 #include <string_view>
