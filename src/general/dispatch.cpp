@@ -30,6 +30,12 @@ void sizedRename(TranslatorState& st, int sourceLength, std::string_view name, c
   replaceMnemonic(st, sourceLength, st.ident.view());
 }
 
+/// Renames the mnemonic of a branch or call and rewrites its target behind lead.
+void renameTransfer(TranslatorState& st, int sourceLength, std::string_view name, std::string_view lead) {
+  replaceMnemonic(st, sourceLength, name);
+  rewriteTransferTarget(st, lead);
+}
+
 /// Renames the mnemonic and removes the operand; the blanks in front of it and everything
 /// behind it stay.
 void renameAndDropOperand(TranslatorState& st, int sourceLength, std::string_view name) {
@@ -52,66 +58,67 @@ void commentOutPublic(TranslatorState& st, int sourceLength) {
 }
 
 // A row for every word of the vocabulary, by length; one row a line.
+using enum NecWord;
 // clang-format off
 constexpr MnemonicRow kMnemonics[] = {
     // Length 2
-    {NecWord::kBr, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "14^"); }},
-    {NecWord::kDi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
-    {NecWord::kEi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
-    {NecWord::kIn, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {NecWord::kOr, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
-    {NecWord::kDb, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
-    {NecWord::kDs, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
+    {kBr, [](TranslatorState& st, int n) { renameTransfer(st, n, "JUMP", "14^"); }},
+    {kDi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "IOFF"); rewriteImmediate(st); }},
+    {kEi, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "ION"); rewriteImmediate(st); }},
+    {kIn, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {kOr, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "OR", "", false); }},
+    {kDb, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".DATA.8"); translateDataList(st); }},
+    {kDs, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BLK.8"); rewriteSingleExpression(st); }},
     // Length 3
-    {NecWord::kAnd, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
-    {NecWord::kBra, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "15^"); }},
-    {NecWord::kMov, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
-    {NecWord::kNop, [](TranslatorState&, int) {}},
-    {NecWord::kNot, [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
-    {NecWord::kOr1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
-    {NecWord::kOut, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
-    {NecWord::kPop, [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
-    {NecWord::kRet, [](TranslatorState&, int) {}},
-    {NecWord::kSel, [](TranslatorState& st, int) { rewriteBankSelect(st); }},
-    {NecWord::kSke, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
-    {NecWord::kSkf, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
-    {NecWord::kSkt, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
-    {NecWord::kTbr, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETIJUMP"); rewriteTransferTarget(st, ""); }},
-    {NecWord::kXch, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
-    {NecWord::kXor, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
-    {NecWord::kEnd, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
-    {NecWord::kOrg, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
+    {kAnd, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "AND", "", false); }},
+    {kBra, [](TranslatorState& st, int n) { renameTransfer(st, n, "JUMP", "15^"); }},
+    {kMov, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "MOVE", "", true); }},
+    {kNop, [](TranslatorState&, int) {}},
+    {kNot, [](TranslatorState& st, int n) { sizedRename(st, n, "NOT", st.size4); takeOperand(st); }},
+    {kOr1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "OR", false); }},
+    {kOut, [](TranslatorState& st, int n) { rewriteInOut(st, n); }},
+    {kPop, [](TranslatorState& st, int n) { sizedRename(st, n, "POP", st.size8); takeOperand(st); }},
+    {kRet, [](TranslatorState&, int) {}},
+    {kSel, [](TranslatorState& st, int) { rewriteBankSelect(st); }},
+    {kSke, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "COMPSKIP", ",EQ", false); }},
+    {kSkf, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BC", true); }},
+    {kSkt, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TESTSKIP", ",BS", true); }},
+    {kTbr, [](TranslatorState& st, int n) { renameTransfer(st, n, "GETIJUMP", ""); }},
+    {kXch, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "EX", "", true); }},
+    {kXor, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "XOR", "", false); }},
+    {kEnd, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".END"); skipToStatementEnd(st); }},
+    {kOrg, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".LOC"); rewriteSingleExpression(st); }},
     // Length 4
-    {NecWord::kAddc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
-    {NecWord::kAdds, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
-    {NecWord::kAnd1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
-    {NecWord::kBrcb, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "JUMP"); rewriteTransferTarget(st, "!"); }},
-    {NecWord::kCall, [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
-    {NecWord::kClr1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
-    {NecWord::kDecs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
-    {NecWord::kGeti, [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
-    {NecWord::kHalt, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
-    {NecWord::kIncs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
-    {NecWord::kMov1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
-    {NecWord::kMovt, [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
-    {NecWord::kNot1, [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
-    {NecWord::kPush, [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
-    {NecWord::kReti, [](TranslatorState&, int) {}},
-    {NecWord::kRets, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
-    {NecWord::kRorc, [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
-    {NecWord::kSet1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
-    {NecWord::kStop, [](TranslatorState&, int) {}},
-    {NecWord::kSubc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
-    {NecWord::kSubs, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
-    {NecWord::kXor1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
-    {NecWord::kBase, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
+    {kAddc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDC", "", false); }},
+    {kAdds, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "ADDSKIP", ",CS", false); }},
+    {kAnd1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "AND", false); }},
+    {kBrcb, [](TranslatorState& st, int n) { renameTransfer(st, n, "JUMP", "!"); }},
+    {kCall, [](TranslatorState& st, int) { rewriteTransferTarget(st, "14^"); }},
+    {kClr1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "CLR", "", true); }},
+    {kDecs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "DECSKIP", ",15", ",255"); }},
+    {kGeti, [](TranslatorState& st, int) { rewriteTableOperand(st, "", ""); }},
+    {kHalt, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "SLEEP"); }},
+    {kIncs, [](TranslatorState& st, int n) { rewriteCountSkip(st, n, "INCSKIP", ",0", ",0"); }},
+    {kMov1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "MOVE", false); }},
+    {kMovt, [](TranslatorState& st, int n) { sizedRename(st, n, "MOVE", st.size8); rewriteTableRead(st); }},
+    {kNot1, [](TranslatorState& st, int n) { renameAndDropOperand(st, n, "NOTC"); }},
+    {kPush, [](TranslatorState& st, int n) { sizedRename(st, n, "PUSH", st.size8); takeOperand(st); }},
+    {kReti, [](TranslatorState&, int) {}},
+    {kRets, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "RETSKIP"); }},
+    {kRorc, [](TranslatorState& st, int n) { sizedRename(st, n, "RRC", st.size4); takeOperand(st); }},
+    {kSet1, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "SET", "", true); }},
+    {kStop, [](TranslatorState&, int) {}},
+    {kSubc, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBC", "", false); }},
+    {kSubs, [](TranslatorState& st, int n) { rewriteTwoOperand(st, n, "SUBSKIP", ",CS", false); }},
+    {kXor1, [](TranslatorState& st, int n) { rewriteBitLogic(st, n, "XOR", false); }},
+    {kBase, [](TranslatorState& st, int n) { replaceMnemonic(st, n, ".BASE"); rewriteBaseDirective(st); }},
     // Length 5
-    {NecWord::kCalla, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "15^"); }},
-    {NecWord::kCallf, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "CALL"); rewriteTransferTarget(st, "11^"); }},
-    {NecWord::kTcall, [](TranslatorState& st, int n) { replaceMnemonic(st, n, "GETICALL"); rewriteTransferTarget(st, ""); }},
+    {kCalla, [](TranslatorState& st, int n) { renameTransfer(st, n, "CALL", "15^"); }},
+    {kCallf, [](TranslatorState& st, int n) { renameTransfer(st, n, "CALL", "11^"); }},
+    {kTcall, [](TranslatorState& st, int n) { renameTransfer(st, n, "GETICALL", ""); }},
     // Length 6
-    {NecWord::kSktclr, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
-    {NecWord::kPublic, [](TranslatorState& st, int n) { commentOutPublic(st, n); }},
+    {kSktclr, [](TranslatorState& st, int n) { rewriteBitTest(st, n, "TCLRSKIP", ",BS", true); }},
+    {kPublic, [](TranslatorState& st, int n) { commentOutPublic(st, n); }},
 };
 // clang-format on
 
