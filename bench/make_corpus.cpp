@@ -92,7 +92,8 @@ const char* const kStatements[] = {
 
 const char* const kComments[] = {"", "", "", "\t; step", " ; keep the carry", "\t\t; next row"};
 
-const char* const kFaulty[] = {"\tMOV\tA", "LOOP: 123", "\tNOP\tX", "\tADDS\tA #1", "*\tstar comment", "\tEND\t'"};
+const char* const kFaulty[] = {"\tMOV\tA",     "LOOP: 123",       "\tNOP\tX",
+                               "\tADDS\tA #1", "*\tstar comment", "\tEND\t'"};
 
 /// Makes a generated line look hand-written; the random numbers come from their own source,
 /// so that the plain corpus stays as it was.
@@ -140,11 +141,14 @@ std::string separator(std::mt19937& random) {
 
 /// One line of the real-style corpus (no line end).
 std::string realLine(std::mt19937& random, long k) {
-  static const char* const kShortComments[] = {"; x",    ";inc",  "; next row", "; carry", ";loop",
-                                               "; ok",   "; wait", "; save the pointer", "; keep the carry"};
+  static const char* const kShortComments[] = {
+      "; x",  ";inc",   "; next row",         "; carry",         ";loop",
+      "; ok", "; wait", "; save the pointer", "; keep the carry"};
   const unsigned pick = random() % 100;
   if (pick < 6) return "";
-  if (pick < 12) return std::string(random() % 2 ? "; " : ";") + (kShortComments[random() % std::size(kShortComments)] + 2);
+  if (pick < 12)
+    return std::string(random() % 2 ? "; " : ";") +
+           (kShortComments[random() % std::size(kShortComments)] + 2);
   std::string line;
   if (random() % 1000 < 5) {
     line = kFaulty[random() % std::size(kFaulty)];
@@ -157,15 +161,18 @@ std::string realLine(std::mt19937& random, long k) {
     // A statement of the table with its fields apart as typed: the TABs replaced by separators;
     // now and then a label in front.
     const std::string statement = kStatements[random() % std::size(kStatements)];
-    if (random() % 100 < 15) line.append(random() % 2 ? "LP" : "NEXT").append(std::to_string(k % 89)).append(":");
+    if (random() % 100 < 15)
+      line.append(random() % 2 ? "LP" : "NEXT").append(std::to_string(k % 89)).append(":");
     const size_t operand = statement.find('\t', 1);
-    line.append(separator(random)).append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
+    line.append(separator(random))
+        .append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
     if (operand != std::string::npos) line.append(separator(random)).append(statement, operand + 1);
   }
   if (random() % 100 < 29)
     for (char& c : line)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (random() % 100 < 38) line.append(separator(random)).append(kShortComments[random() % std::size(kShortComments)]);
+  if (random() % 100 < 38)
+    line.append(separator(random)).append(kShortComments[random() % std::size(kShortComments)]);
   return line;
 }
 
@@ -180,12 +187,13 @@ std::string anyRun(std::mt19937& random) {
 /// proportion, with labels, definitions and segments, fields apart by runs of every length, a
 /// third of the lines in small letters, comments on a third, and about 3 % faults.
 std::string mixedLine(std::mt19937& random, long k) {
-  static const char* const kMoreFaulty[] = {"\tMOV\tA,#LOW DIGITS", "?W:\tDECS\tA", "\tTITLE\t'KEYS'",
-                                            "\tcpu\t75104", "\tXCH\tA,,@HL", "\tSKT"};
+  static const char* const kMoreFaulty[] = {"\tMOV\tA,#LOW DIGITS", "?W:\tDECS\tA",  "\tTITLE\t'KEYS'",
+                                            "\tcpu\t75104",         "\tXCH\tA,,@HL", "\tSKT"};
   const unsigned pick = random() % 1000;
   std::string line;
   if (pick < 50) return "";
-  if (pick < 110) return std::string(random() % 2 ? "; " : ";").append("section ").append(std::to_string(k % 101));
+  if (pick < 110)
+    return std::string(random() % 2 ? "; " : ";").append("section ").append(std::to_string(k % 101));
   if (pick < 125) {
     line = kFaulty[random() % std::size(kFaulty)];
   } else if (pick < 140) {
@@ -193,7 +201,10 @@ std::string mixedLine(std::mt19937& random, long k) {
   } else if (pick < 200) {
     line.append("L").append(std::to_string(k % 9973)).append(":");
   } else if (pick < 250) {
-    line.append("C").append(std::to_string(k % 97)).append(anyRun(random)).append(random() % 4 ? "EQU" : "SET");
+    line.append("C")
+        .append(std::to_string(k % 97))
+        .append(anyRun(random))
+        .append(random() % 4 ? "EQU" : "SET");
     line.append(anyRun(random));
     if (random() % 2)
       line.append(std::to_string(random() % 4096)).append("H");
@@ -206,7 +217,8 @@ std::string mixedLine(std::mt19937& random, long k) {
     const std::string statement = kStatements[random() % std::size(kStatements)];
     if (random() % 100 < 15) line.append("NEXT").append(std::to_string(k % 89)).append(":");
     const size_t operand = statement.find('\t', 1);
-    line.append(anyRun(random)).append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
+    line.append(anyRun(random))
+        .append(statement, 1, operand == std::string::npos ? std::string::npos : operand - 1);
     if (operand != std::string::npos) line.append(anyRun(random)).append(statement, operand + 1);
   }
   if (random() % 3 == 0)
@@ -224,9 +236,10 @@ const char* oneOf(std::mt19937& random, const char* const (&items)[N]) {
 
 /// A name as people give them: one or two parts, now and then a digit or "_" between or behind.
 std::string aName(std::mt19937& random) {
-  static const char* const kParts[] = {"KEY", "SCAN", "ROW", "COL", "BUF", "CNT", "TMP", "FLG", "PTR", "MSG",
-                                       "TBL", "DLY", "TIM", "POS", "VAL", "LED", "SEG", "DIG", "DATA", "CMD",
-                                       "STAT", "MODE", "BEEP", "SUM", "IDX", "LEN", "TOP", "MAIN", "LOOP", "WAIT"};
+  static const char* const kParts[] = {"KEY", "SCAN", "ROW",  "COL",  "BUF",  "CNT",  "TMP",  "FLG",
+                                       "PTR", "MSG",  "TBL",  "DLY",  "TIM",  "POS",  "VAL",  "LED",
+                                       "SEG", "DIG",  "DATA", "CMD",  "STAT", "MODE", "BEEP", "SUM",
+                                       "IDX", "LEN",  "TOP",  "MAIN", "LOOP", "WAIT"};
   std::string name = oneOf(random, kParts);
   if (random() % 2) name.append(random() % 4 ? "" : "_").append(oneOf(random, kParts));
   if (random() % 3 == 0) name += static_cast<char>('0' + random() % 10);
@@ -241,37 +254,48 @@ std::string aNumber(std::mt19937& random) {
   for (unsigned v = value; hex.empty() || v > 0; v /= 16) hex.insert(hex.begin(), kHex[v % 16]);
   switch (random() % 7) {
     case 0:
-    case 1: return std::to_string(value);
-    case 2: return (hex[0] > '9' ? "0" : "") + hex + "H";
-    case 3: return "H'" + hex;
+    case 1:
+      return std::to_string(value);
+    case 2:
+      return (hex[0] > '9' ? "0" : "") + hex + "H";
+    case 3:
+      return "H'" + hex;
     case 4: {
       std::string bits;
-      for (unsigned v = value % 16; bits.empty() || v > 0; v /= 2) bits.insert(bits.begin(), static_cast<char>('0' + v % 2));
+      for (unsigned v = value % 16; bits.empty() || v > 0; v /= 2)
+        bits.insert(bits.begin(), static_cast<char>('0' + v % 2));
       return bits + "B";
     }
-    case 5: return std::to_string(value % 8) + "Q";
-    default: return (hex[0] > '9' ? "0" : "") + hex + "H";
+    case 5:
+      return std::to_string(value % 8) + "Q";
+    default:
+      return (hex[0] > '9' ? "0" : "") + hex + "H";
   }
 }
 
 /// A value: a number, a name, or a short expression of them.
 std::string aValue(std::mt19937& random) {
   switch (random() % 10) {
-    case 0: return aName(random) + "+" + aNumber(random);
-    case 1: return std::string(random() % 2 ? "HIGH " : "LOW ") + aName(random);
+    case 0:
+      return aName(random) + "+" + aNumber(random);
+    case 1:
+      return std::string(random() % 2 ? "HIGH " : "LOW ") + aName(random);
     case 2: {
       std::string value = "(";
       return value.append(aName(random)).append("+1) AND 0FH");
     }
-    case 3: return aName(random) + " SHL 2";
+    case 3:
+      return aName(random) + " SHL 2";
     case 4: {
       std::string constant = "'A'";
       constant[1] = static_cast<char>('A' + random() % 26);
       return constant;
     }
     case 5:
-    case 6: return aName(random);
-    default: return aNumber(random);
+    case 6:
+      return aName(random);
+    default:
+      return aNumber(random);
   }
 }
 
@@ -280,17 +304,22 @@ std::string aDataOperand(std::mt19937& random) {
   static const char* const kRegisters[] = {"A", "X", "H", "L", "D", "E", "B", "C"};
   static const char* const kPairs[] = {"XA", "HL", "DE", "BC", "XA'", "HL'", "DE'", "BC'"};
   switch (random() % 8) {
-    case 0: return oneOf(random, kRegisters);
-    case 1: return oneOf(random, kPairs);
+    case 0:
+      return oneOf(random, kRegisters);
+    case 1:
+      return oneOf(random, kPairs);
     case 2:
-    case 3: return "@HL";
-    case 4: return random() % 2 ? "@DE" : "@DL";
+    case 3:
+      return "@HL";
+    case 4:
+      return random() % 2 ? "@DE" : "@DL";
     case 5: {
       // an immediate without blanks (a blank would end the operand)
       std::string v = random() % 3 ? aNumber(random) : aName(random);
       return "#" + v;
     }
-    default: return aName(random);
+    default:
+      return aName(random);
   }
 }
 
@@ -298,22 +327,30 @@ std::string aDataOperand(std::mt19937& random) {
 std::string aBit(std::mt19937& random) {
   const std::string bit = std::to_string(random() % 4);
   switch (random() % 5) {
-    case 0: return aName(random) + "." + bit;
-    case 1: return "0F" + std::string(1, "0123456789ABCDEF"[random() % 16]) + "0H." + bit;
-    case 2: return "@H+" + aName(random) + "." + bit;
-    case 3: return aName(random) + ".@L";
-    default: return "FLG" + std::to_string(random() % 20);  // a bit's name
+    case 0:
+      return aName(random) + "." + bit;
+    case 1:
+      return "0F" + std::string(1, "0123456789ABCDEF"[random() % 16]) + "0H." + bit;
+    case 2:
+      return "@H+" + aName(random) + "." + bit;
+    case 3:
+      return aName(random) + ".@L";
+    default:
+      return "FLG" + std::to_string(random() % 20);  // a bit's name
   }
 }
 
 /// One instruction of the vocabulary with operands of its own, as "MNEMONIC\tOPERANDS".
 std::string anInstruction(std::mt19937& random) {
-  static const char* const kTwo[] = {"MOV", "MOV", "MOV", "XCH", "ADDS", "ADDC", "SUBS", "SUBC", "AND", "OR", "XOR", "SKE"};
+  static const char* const kTwo[] = {"MOV",  "MOV",  "MOV", "XCH", "ADDS", "ADDC",
+                                     "SUBS", "SUBC", "AND", "OR",  "XOR",  "SKE"};
   static const char* const kBitLogic[] = {"AND1", "OR1", "XOR1", "MOV1"};
   static const char* const kBitTest[] = {"SKT", "SKF", "SKTCLR", "SET1", "CLR1"};
-  static const char* const kBranch[] = {"BR", "BR", "BRA", "BRCB", "CALL", "CALL", "CALLA", "CALLF", "TBR", "TCALL"};
-  static const char* const kBare[] = {"RET", "RET", "RETS", "RETI", "NOP", "HALT", "STOP", "NOT1\tCY", "SET1\tCY",
-                                      "CLR1\tCY", "SKT\tCY", "NOT\tA", "RORC\tA", "DI", "EI"};
+  static const char* const kBranch[] = {"BR",   "BR",    "BRA",   "BRCB", "CALL",
+                                        "CALL", "CALLA", "CALLF", "TBR",  "TCALL"};
+  static const char* const kBare[] = {"RET",     "RET",    "RETS",     "RETI",     "NOP",
+                                      "HALT",    "STOP",   "NOT1\tCY", "SET1\tCY", "CLR1\tCY",
+                                      "SKT\tCY", "NOT\tA", "RORC\tA",  "DI",       "EI"};
   switch (random() % 16) {
     case 0:
     case 1:
@@ -333,26 +370,36 @@ std::string anInstruction(std::mt19937& random) {
       const std::string reg = random() % 3 ? "A" : "XA";
       return random() % 2 ? "IN\t" + reg + "," + port : "OUT\t" + port + "," + reg;
     }
-    case 5: return std::string(random() % 2 ? "INCS\t" : "DECS\t") + (random() % 2 ? aName(random) : oneOf(random, {"HL", "DE", "B", "@HL"}));
-    case 6: return std::string(oneOf(random, kBitLogic)) + "\tCY," + aBit(random);
-    case 7: return std::string(oneOf(random, kBitTest)) + "\t" + aBit(random);
+    case 5:
+      return std::string(random() % 2 ? "INCS\t" : "DECS\t") +
+             (random() % 2 ? aName(random) : oneOf(random, {"HL", "DE", "B", "@HL"}));
+    case 6:
+      return std::string(oneOf(random, kBitLogic)) + "\tCY," + aBit(random);
+    case 7:
+      return std::string(oneOf(random, kBitTest)) + "\t" + aBit(random);
     case 8:
     case 9: {
       const std::string target = aName(random);
       const unsigned mark = random() % 4;
       return std::string(oneOf(random, kBranch)) + "\t" + (mark == 0 ? "!" : mark == 1 ? "$" : "") + target;
     }
-    case 10: return oneOf(random, kBare);
-    case 11: return std::string(random() % 2 ? "PUSH\t" : "POP\t") + oneOf(random, {"BC", "HL", "DE", "XA"});
-    case 12: return std::string(random() % 2 ? "SEL\tMB" : "SEL\tRB") + std::to_string(random() % 4);
-    case 13: return random() % 2 ? std::string("MOVT\tXA,") + (random() % 2 ? "@PCDE" : "@PCXA") : "GETI\t" + aNumber(random);
+    case 10:
+      return oneOf(random, kBare);
+    case 11:
+      return std::string(random() % 2 ? "PUSH\t" : "POP\t") + oneOf(random, {"BC", "HL", "DE", "XA"});
+    case 12:
+      return std::string(random() % 2 ? "SEL\tMB" : "SEL\tRB") + std::to_string(random() % 4);
+    case 13:
+      return random() % 2 ? std::string("MOVT\tXA,") + (random() % 2 ? "@PCDE" : "@PCXA")
+                          : "GETI\t" + aNumber(random);
     case 14: {
       std::string list = aValue(random);
       for (unsigned n = random() % 4; n > 0; --n) list += (random() % 4 ? "," : ", ") + aNumber(random);
       if (random() % 3 == 0) list = "'" + aName(random) + (random() % 2 ? " OK'" : "'") + ",0";
       return "DB\t" + list;
     }
-    default: return random() % 2 ? "DS\t" + aNumber(random) : "EI\tIE" + aName(random);
+    default:
+      return random() % 2 ? "DS\t" + aNumber(random) : "EI\tIE" + aName(random);
   }
 }
 
@@ -361,16 +408,26 @@ std::string anInstruction(std::mt19937& random) {
 std::string aDirective(std::mt19937& random) {
   static const char* const kMacros[] = {"OUTNB", "DELAY", "WAITMS", "PUTC", "SHIFT4"};
   switch (random() % 10) {
-    case 0: return "\tTITLE\t'" + aName(random) + " MODULE'";
-    case 1: return "\tNAME\t" + aName(random);
-    case 2: return "\tEXTRN\t" + aName(random) + "," + aName(random);
-    case 3: return "\tPUBLIC\t" + aName(random) + "," + aName(random) + "," + aName(random);
-    case 4: return std::string("$INCLUDE (") + aName(random) + ".INC)";
-    case 5: return random() % 2 ? "\tcpu\t75104" : "\tassume\tmbs:" + std::to_string(random() % 16) + ",mbe:1";
+    case 0:
+      return "\tTITLE\t'" + aName(random) + " MODULE'";
+    case 1:
+      return "\tNAME\t" + aName(random);
+    case 2:
+      return "\tEXTRN\t" + aName(random) + "," + aName(random);
+    case 3:
+      return "\tPUBLIC\t" + aName(random) + "," + aName(random) + "," + aName(random);
+    case 4:
+      return std::string("$INCLUDE (") + aName(random) + ".INC)";
+    case 5:
+      return random() % 2 ? "\tcpu\t75104" : "\tassume\tmbs:" + std::to_string(random() % 16) + ",mbe:1";
     case 6:
-    case 7: return aName(random) + "\tBIT\t" + (random() % 2 ? aName(random) : "20H") + "." + std::to_string(random() % 4);
-    case 8: return random() % 3 ? std::string(oneOf(random, kMacros)) + "\tMACRO\tP,V" : "\tENDM";
-    default: return std::string("\t") + oneOf(random, kMacros) + "\t" + aName(random) + "," + aNumber(random);
+    case 7:
+      return aName(random) + "\tBIT\t" + (random() % 2 ? aName(random) : "20H") + "." +
+             std::to_string(random() % 4);
+    case 8:
+      return random() % 3 ? std::string(oneOf(random, kMacros)) + "\tMACRO\tP,V" : "\tENDM";
+    default:
+      return std::string("\t") + oneOf(random, kMacros) + "\t" + aName(random) + "," + aNumber(random);
   }
 }
 
@@ -380,13 +437,16 @@ std::string aDirective(std::mt19937& random) {
 /// by bench/hard.words); empty and comment lines; separators of every kind; letter case varied
 /// by statement; comments of many texts on a third of the lines; about 2.5 % faults.
 std::string hardLine(std::mt19937& random) {
-  static const char* const kWords[] = {"set", "the", "row", "next", "carry", "keep", "count", "wait", "for",
-                                       "key", "done", "again", "bit", "clear", "pointer", "to", "table", "up"};
-  static const char* const kFaults[] = {"\tMVO\tA,B", "\tCRL1\tFLG1", "\tADSS\tA,#1", "\tMOV\tA",
-                                        "\tMOV\tA,#LOW DIGITS", "\tNOP\tX", "\tSKE\tA #1", "\tMOVV\tXA,HL"};
+  static const char* const kWords[] = {"set",   "the",   "row",     "next", "carry", "keep",
+                                       "count", "wait",  "for",     "key",  "done",  "again",
+                                       "bit",   "clear", "pointer", "to",   "table", "up"};
+  static const char* const kFaults[] = {"\tMVO\tA,B",  "\tCRL1\tFLG1",         "\tADSS\tA,#1",
+                                        "\tMOV\tA",    "\tMOV\tA,#LOW DIGITS", "\tNOP\tX",
+                                        "\tSKE\tA #1", "\tMOVV\tXA,HL"};
   const auto comment = [&] {
     std::string text = random() % 2 ? "; " : ";";
-    for (unsigned n = 1 + random() % 5; n > 0; --n) text.append(oneOf(random, kWords)).append(n > 1 ? " " : "");
+    for (unsigned n = 1 + random() % 5; n > 0; --n)
+      text.append(oneOf(random, kWords)).append(n > 1 ? " " : "");
     return text;
   };
   const auto separator = [&] {
@@ -409,7 +469,8 @@ std::string hardLine(std::mt19937& random) {
   } else if (pick < 360) {
     line = aName(random) + "\t" + (random() % 4 ? "EQU" : "SET") + "\t" + aValue(random);
   } else if (pick < 370) {
-    line = aName(random) + "\t" + (random() % 2 ? "CSEG" : "DSEG") + (random() % 2 ? "" : "\t" + aNumber(random));
+    line = aName(random) + "\t" + (random() % 2 ? "CSEG" : "DSEG") +
+           (random() % 2 ? "" : "\t" + aNumber(random));
   } else {
     line = (random() % 100 < 20 ? aName(random) + ":" : "") + "\t" + anInstruction(random);
   }

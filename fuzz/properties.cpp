@@ -1,4 +1,3 @@
-#include "words/word_list_file.h"
 #include "fuzz/properties.h"
 
 #include <cctype>
@@ -7,6 +6,7 @@
 #include "testing/general_pass.h"
 #include "testing/random_source.h"
 #include "testing/translate_text.h"
+#include "words/word_list_file.h"
 
 namespace kestravo {
 
@@ -73,7 +73,8 @@ size_t dataItemsStart(std::string_view s) {
     if (at == std::string_view::npos) return at;
     end = wordEnd(at);
   }
-  const bool db = end - at == 2 && vocabulary::upperCased(s[at]) == 'D' && vocabulary::upperCased(s[at + 1]) == 'B';
+  const bool db =
+      end - at == 2 && vocabulary::upperCased(s[at]) == 'D' && vocabulary::upperCased(s[at + 1]) == 'B';
   if (!db || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ';'))
     return std::string_view::npos;
   return end;
@@ -221,8 +222,9 @@ std::string checkCoreEqualsReference(std::string_view input) {
     if (set % 3 == 1) options.words = &words;
     options.warnings = set % 5 >= 2;  // the doubts as warnings too, in some sets
     const PassOutput reference = translateWithGeneralCore(text, options);
-    const std::string mode = std::string(options.withSizes ? "" : " under /N") + (options.echo ? " with /D" : "") +
-                             (options.located ? " with /L" : "") + (options.warnings ? " with /W" : "") +
+    const std::string mode = std::string(options.withSizes ? "" : " under /N") +
+                             (options.echo ? " with /D" : "") + (options.located ? " with /L" : "") +
+                             (options.warnings ? " with /W" : "") +
                              (options.report ? "" : " without the report");
     const std::string difference = passDifference(translateWithFastCore(text, options), reference);
     if (!difference.empty()) return "the fast core against the general core" + mode + ": " + difference;

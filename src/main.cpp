@@ -13,8 +13,9 @@
 #include <io.h>
 #define KESTRAVO_ISATTY(fd) _isatty(fd)
 #else
-#include <csignal>
 #include <unistd.h>
+
+#include <csignal>
 #define KESTRAVO_ISATTY(fd) isatty(fd)
 #endif
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     return kestravo::kExitFailure;
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0, KESTRAVO_ISATTY(2) != 0};
+  kestravo::ConsoleStreams console{std::cin, std::cout, std::cerr, KESTRAVO_ISATTY(1) != 0,
+                                   KESTRAVO_ISATTY(2) != 0};
   const int status = kestravo::runProgram(args, console);
 #ifndef _WIN32
   if (status == kestravo::kExitBrokenPipe) {

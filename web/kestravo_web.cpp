@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fast/fast_core.h"
 #include "findings/finding_record.h"
 #include "findings/finding_texts.h"
-#include "words/starting_word_list.h"
-#include "words/word_list_file.h"
-#include "fast/fast_core.h"
 #include "io/byte_stream.h"
 #include "io/text_io.h"
+#include "words/starting_word_list.h"
+#include "words/word_list_file.h"
 
 namespace kestravo {
 namespace {
@@ -34,10 +34,10 @@ struct Translation {
   TextSink output;
   TextSink console;
   TextSink findings;
-  std::string left;  ///< the statements left as written: "LINE<TAB>WORD" lines
-  std::string doubts;  ///< the doubtful translations: "LINE<TAB>COLUMN<TAB>MESSAGE" lines
-  std::string wordsError;  ///< why the word list given is no list: "LINE: what was expected"
-  std::string startingList;  ///< the starting word list, as --report writes it
+  std::string left;                       ///< the statements left as written: "LINE<TAB>WORD" lines
+  std::string doubts;                     ///< the doubtful translations: "LINE<TAB>COLUMN<TAB>MESSAGE" lines
+  std::string wordsError;                 ///< why the word list given is no list: "LINE: what was expected"
+  std::string startingList;               ///< the starting word list, as --report writes it
   std::vector<std::uint32_t> lineStarts;  ///< for each source line, the output line it begins at
   std::int64_t lines = 0;
   std::int64_t errors = 0;
@@ -56,7 +56,8 @@ extern "C" {
 /// the command line does with /L, with /N when noSizes is set, and with the word list of
 /// `wordsSize` bytes at `words` (none when 0). Returns the number of lines, or -1 when the
 /// word list is no list (kestravo_words_error says why; nothing is translated).
-EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes, const char* words, int wordsSize) {
+EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int noSizes, const char* words,
+                                            int wordsSize) {
   using namespace kestravo;
   result = Translation{};
   static words::WordList list;
@@ -82,7 +83,8 @@ EMSCRIPTEN_KEEPALIVE int kestravo_translate(const char* source, int size, int no
   const auto countOutputLines = [&] {
     out.flush();
     const std::string& text = result.output.text;
-    for (size_t k = text.find("\r\n", counted); k != std::string::npos; k = text.find("\r\n", k + 2)) ++outputLines;
+    for (size_t k = text.find("\r\n", counted); k != std::string::npos; k = text.find("\r\n", k + 2))
+      ++outputLines;
     counted = text.size() > 0 ? text.size() - 1 : 0;
   };
   countOutputLines();
@@ -156,7 +158,9 @@ EMSCRIPTEN_KEEPALIVE int kestravo_left_size() { return static_cast<int>(result.l
 EMSCRIPTEN_KEEPALIVE const char* kestravo_words_error() { return result.wordsError.c_str(); }
 /// The starting word list: the list given, then a rule that keeps each word left as written.
 EMSCRIPTEN_KEEPALIVE const char* kestravo_starting_list() { return result.startingList.data(); }
-EMSCRIPTEN_KEEPALIVE int kestravo_starting_list_size() { return static_cast<int>(result.startingList.size()); }
+EMSCRIPTEN_KEEPALIVE int kestravo_starting_list_size() {
+  return static_cast<int>(result.startingList.size());
+}
 EMSCRIPTEN_KEEPALIVE const char* kestravo_doubts() { return result.doubts.data(); }
 EMSCRIPTEN_KEEPALIVE int kestravo_doubts_size() { return static_cast<int>(result.doubts.size()); }
 /// The output line (0-based) at which source line `line` (1-based) begins; line count + 1

@@ -365,10 +365,14 @@ int widthFault(std::string_view s, unsigned char size, const Placed* ops, int co
   if (n == 0) return -1;
   for (int k = 0; k < count; ++k) {
     const Placed& op = ops[k];
-    if ((op.kinds & kReg4) && n == 8) fault = Fault::kNarrowRegister;
-    else if ((op.kinds & kReg8) && n != 8) fault = Fault::kWideRegister;
-    else if (op.kinds == kImmediate && beyondSize(s, op.start + 1, op.end, n)) fault = Fault::kValueRange;
-    else continue;
+    if ((op.kinds & kReg4) && n == 8)
+      fault = Fault::kNarrowRegister;
+    else if ((op.kinds & kReg8) && n != 8)
+      fault = Fault::kWideRegister;
+    else if (op.kinds == kImmediate && beyondSize(s, op.start + 1, op.end, n))
+      fault = Fault::kValueRange;
+    else
+      continue;
     return k;
   }
   return -1;
@@ -420,7 +424,7 @@ Reading readOperands(std::string_view s, size_t p, const Form* forms, int count,
     if (forms[k].sizes & size) trials[n++].form = &forms[k];
   int index = 0;
   bool carry = false;
-  Operand first;  // where the first operand lies
+  Operand first;              // where the first operand lies
   constexpr int kPlaced = 2;  // an instruction on data takes at most two operands
   Placed placed[kPlaced];
   if (p < s.size() && s[p] != ';') {

@@ -358,14 +358,37 @@ TEST(CalmReader, FaultsAndTheirCauses) {
 // first register: what fits, and each kind that does not, found at its operand.
 TEST(CalmReader, WidthsAgainstTheSize) {
   const char* const fitting[] = {
-      "MOVE.4 #15,A",        "MOVE.4 #-8,A",           "MOVE.8 #255,XA",          "MOVE.8 #-128,XA",
-      "MOVE.8 #16'FF,HL",    "MOVE.4 #16'F,[MBS]+{HL}", "MOVE.2 #3,RBS",          "MOVE.4 #15,MBS",
-      "MOVE #15,A",          "MOVE #255,XA",           "MOVE #2'11111111,HL'",    "MOVE.8 #\"\"\"\",[MBS]+X",
-      "MOVE.4 #(16'1234) .AND. 16'F,A",  "MOVE.4 #NAME+100,A",  "MOVE.8 #TABLE .SR. 8,XA",
-      "MOVE.4 #2+3*4,A",     "MOVE.4 #10'15-16+16,A",  "MOVE.4 #.NOT. 0,A",       "MOVE.4 [MBS]+16'FFF,A",
-      "COMPSKIP.4,EQ A,C",   "EX.8 XA,BC'",            "MOVE.4 A,B",              "INCSKIP.8,0 HL",
-      "MOVE.8 [PCmsb]+{XA},XA", "MOVE [PCmsb]+{DE},XA", "PUSH.8 BS",               "ION #16'FF",
-      "|.DATA.8|300,-200",   "|.8|16'1234",            "X = 16'FFFF",             "GETI 200",
+      "MOVE.4 #15,A",
+      "MOVE.4 #-8,A",
+      "MOVE.8 #255,XA",
+      "MOVE.8 #-128,XA",
+      "MOVE.8 #16'FF,HL",
+      "MOVE.4 #16'F,[MBS]+{HL}",
+      "MOVE.2 #3,RBS",
+      "MOVE.4 #15,MBS",
+      "MOVE #15,A",
+      "MOVE #255,XA",
+      "MOVE #2'11111111,HL'",
+      "MOVE.8 #\"\"\"\",[MBS]+X",
+      "MOVE.4 #(16'1234) .AND. 16'F,A",
+      "MOVE.4 #NAME+100,A",
+      "MOVE.8 #TABLE .SR. 8,XA",
+      "MOVE.4 #2+3*4,A",
+      "MOVE.4 #10'15-16+16,A",
+      "MOVE.4 #.NOT. 0,A",
+      "MOVE.4 [MBS]+16'FFF,A",
+      "COMPSKIP.4,EQ A,C",
+      "EX.8 XA,BC'",
+      "MOVE.4 A,B",
+      "INCSKIP.8,0 HL",
+      "MOVE.8 [PCmsb]+{XA},XA",
+      "MOVE [PCmsb]+{DE},XA",
+      "PUSH.8 BS",
+      "ION #16'FF",
+      "|.DATA.8|300,-200",
+      "|.8|16'1234",
+      "X = 16'FFFF",
+      "GETI 200",
   };
   for (const char* line : fitting) EXPECT_EQ(readLineOf(line), "ok") << line;
   const struct {
@@ -393,7 +416,8 @@ TEST(CalmReader, WidthsAgainstTheSize) {
       {"MOVE #16,A", fault(Fault::kValueRange, 6, 0, "#16")},
       {"MOVE.4 #(16'1234) .AND. 16'FF,A", fault(Fault::kValueRange, 8, 0, "#(16'1234) .AND. 16'FF")},
       {"MOVE.4 #99999999999999999999999,A", fault(Fault::kValueRange, 8, 0, "#99999999999999999999999")},
-      {"MOVE.4 #-(99999999999999999999999),A", fault(Fault::kValueRange, 8, 0, "#-(99999999999999999999999)")},
+      {"MOVE.4 #-(99999999999999999999999),A",
+       fault(Fault::kValueRange, 8, 0, "#-(99999999999999999999999)")},
       {"MOVE.4 #1 .SL. 4,A", fault(Fault::kValueRange, 8, 0, "#1 .SL. 4")},
       {"COMPSKIP.4,EQ #16'10,[MBS]+{HL}", fault(Fault::kValueRange, 15, 0, "#16'10")},
   };
@@ -422,7 +446,8 @@ TEST(CalmReader, ValuesParted) {
 // Names as .IMPORT and .EXPORT take them, and values that may be bits, as rules of a word list
 // write them.
 TEST(CalmReader, NamesAndBitValues) {
-  for (const char* ok : {"KEYSCAN,KEYINIT", "F_DIRTY; flags", "X", " A , B ;c"}) EXPECT_TRUE(readNames(ok).ok()) << ok;
+  for (const char* ok : {"KEYSCAN,KEYINIT", "F_DIRTY; flags", "X", " A , B ;c"})
+    EXPECT_TRUE(readNames(ok).ok()) << ok;
   const struct {
     const char* text;
     std::string reading;
@@ -434,8 +459,10 @@ TEST(CalmReader, NamesAndBitValues) {
       {"A B", fault(Fault::kMissingOperator, 3, 0, "A B")},
   };
   for (const auto& c : names) EXPECT_EQ(readingOf(c.text, readNames(c.text)), c.reading) << c.text;
-  for (const char* ok : {"FLAGS0:#0", "16'FF5:#3; c", "FLAG1, 16'20:#1", "X"}) EXPECT_TRUE(readBitValues(ok).ok()) << ok;
-  EXPECT_EQ(readingOf("16'20:#1.2", readBitValues("16'20:#1.2")), fault(Fault::kSecondBitNumber, 9, 0, "16'20:#1.2"));
+  for (const char* ok : {"FLAGS0:#0", "16'FF5:#3; c", "FLAG1, 16'20:#1", "X"})
+    EXPECT_TRUE(readBitValues(ok).ok()) << ok;
+  EXPECT_EQ(readingOf("16'20:#1.2", readBitValues("16'20:#1.2")),
+            fault(Fault::kSecondBitNumber, 9, 0, "16'20:#1.2"));
   // A bit where plain values belong is no value.
   EXPECT_EQ(readingOf("16'FF5:#3", readValues("16'FF5:#3")), fault(Fault::kBadOperand, 1, 0, "16'FF5:#3"));
 }

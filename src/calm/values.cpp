@@ -32,7 +32,7 @@ Op binaryWordAt(std::string_view s, size_t at, size_t to, size_t& length) {
   static constexpr struct {
     std::string_view word;
     Op op;
-  } kWords[] = {{".AND.", Op::kAnd}, {".OR.", Op::kOr}, {".XOR.", Op::kXor},
+  } kWords[] = {{".AND.", Op::kAnd}, {".OR.", Op::kOr},  {".XOR.", Op::kXor},
                 {".MOD.", Op::kMod}, {".SL.", Op::kShl}, {".SR.", Op::kShr}};
   for (const auto& w : kWords)
     if (at + w.word.size() <= to && wordAt(s, at, w.word)) {
@@ -89,7 +89,6 @@ bool quoted(Value& v) {
   ++v.p;
   return length == 1 || v.found.set(Fault::kLongConstant, open);
 }
-
 
 /// A number, a name or a character in quotes, at p.
 bool primary(Value& v) {
@@ -173,8 +172,6 @@ bool readValue(Value& v) {
   }
 }
 
-
-
 /// A value computed from a well-formed value's text: known, or not (a name, an overflow, a
 /// division by zero); huge: a number alone too large for any size.
 struct Constant {
@@ -204,12 +201,18 @@ Op binaryAt(const Evaluation& e, size_t& length) {
   if (e.p >= e.to) return Op::kNone;
   length = 1;
   switch (e.s[e.p]) {
-    case '+': return Op::kAdd;
-    case '-': return Op::kSub;
-    case '*': return Op::kMul;
-    case '/': return Op::kDiv;
-    case '.': return binaryWordAt(e.s, e.p, e.to, length);
-    default: return Op::kNone;
+    case '+':
+      return Op::kAdd;
+    case '-':
+      return Op::kSub;
+    case '*':
+      return Op::kMul;
+    case '/':
+      return Op::kDiv;
+    case '.':
+      return binaryWordAt(e.s, e.p, e.to, length);
+    default:
+      return Op::kNone;
   }
 }
 
@@ -217,11 +220,15 @@ int precedence(Op op, bool flat) {
   if (flat) return 1;
   switch (op) {
     case Op::kOr:
-    case Op::kXor: return 1;
-    case Op::kAnd: return 2;
+    case Op::kXor:
+      return 1;
+    case Op::kAnd:
+      return 2;
     case Op::kAdd:
-    case Op::kSub: return 3;
-    default: return 4;
+    case Op::kSub:
+      return 3;
+    default:
+      return 4;
   }
 }
 
@@ -230,12 +237,19 @@ Constant apply(Op op, Constant a, Constant b) {
   std::int64_t r = 0;
   bool overflow = false;
   switch (op) {
-    case Op::kAdd: overflow = __builtin_add_overflow(a.value, b.value, &r); break;
-    case Op::kSub: overflow = __builtin_sub_overflow(a.value, b.value, &r); break;
-    case Op::kMul: overflow = __builtin_mul_overflow(a.value, b.value, &r); break;
+    case Op::kAdd:
+      overflow = __builtin_add_overflow(a.value, b.value, &r);
+      break;
+    case Op::kSub:
+      overflow = __builtin_sub_overflow(a.value, b.value, &r);
+      break;
+    case Op::kMul:
+      overflow = __builtin_mul_overflow(a.value, b.value, &r);
+      break;
     case Op::kDiv:
     case Op::kMod:
-      if (b.value == 0 || (a.value == std::numeric_limits<std::int64_t>::min() && b.value == -1)) return kUnknown;
+      if (b.value == 0 || (a.value == std::numeric_limits<std::int64_t>::min() && b.value == -1))
+        return kUnknown;
       r = op == Op::kDiv ? a.value / b.value : a.value % b.value;
       break;
     case Op::kShl:
@@ -246,10 +260,17 @@ Constant apply(Op op, Constant a, Constant b) {
       if (b.value < 0 || a.value < 0) return kUnknown;
       r = b.value > 62 ? 0 : a.value >> b.value;
       break;
-    case Op::kAnd: r = a.value & b.value; break;
-    case Op::kOr: r = a.value | b.value; break;
-    case Op::kXor: r = a.value ^ b.value; break;
-    case Op::kNone: return kUnknown;
+    case Op::kAnd:
+      r = a.value & b.value;
+      break;
+    case Op::kOr:
+      r = a.value | b.value;
+      break;
+    case Op::kXor:
+      r = a.value ^ b.value;
+      break;
+    case Op::kNone:
+      return kUnknown;
   }
   if (overflow) return kUnknown;
   return {r, true, false};
@@ -295,8 +316,10 @@ Constant unary(Evaluation& e) {
   } else if (c == '.' && e.p + 5 <= e.to && wordAt(e.s, e.p, ".NOT.")) {
     e.p += 5;
     v = unary(e);
-    if (v.known) v.value = ~v.value;
-    else v.huge = false;
+    if (v.known)
+      v.value = ~v.value;
+    else
+      v.huge = false;
   } else if (c == '(') {
     ++e.p;
     v = binary(e, 0);
@@ -332,11 +355,9 @@ Constant binary(Evaluation& e, int least) {
   }
 }
 
-
 }  // namespace
 
 bool startsValue(char c) { return isDigit(c) || isNameStart(c) || c == '"'; }
-
 
 /// Reads a value of s[from, to); with bits, one that may go on with :#bit or :L. A colon
 /// otherwise is a stray byte.

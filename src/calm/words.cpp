@@ -8,13 +8,13 @@ namespace {
 
 /// CALM's pseudo-instructions; of .BLK, .DATA, .FILL and .SYSCALL, with each size (8, 16, 32).
 constexpr std::string_view kPseudoInstructions[] = {
-    ".ALIGN",     ".APC",      ".ASCII",   ".ASCIZ",      ".ASCIZE",    ".BASE",       ".BLK.8",      ".BLK.16",
-    ".BLK.32",    ".CHAP",     ".DATA.8",  ".DATA.16",    ".DATA.32",   ".ELSE",       ".END",        ".ENDIF",
-    ".ENDLIST",   ".ENDMACRO", ".ENDTEXT", ".ERROR",      ".EVEN",      ".EXITMACRO",  ".EXPORT",     ".FILL.8",
-    ".FILL.16",   ".FILL.32",  ".IF",      ".IMPORT",     ".INS",       ".LAYOUT",     ".LIST",       ".LISTIF",
-    ".LOC",       ".LOCALMACRO", ".MACRO", ".MESSAGE",    ".ODD",       ".PAGE",       ".PROC",       ".PROCSET",
-    ".PROCVAL",   ".RANGE",    ".REF",     ".START",      ".STRING",    ".SYSCALL.8",  ".SYSCALL.16", ".SYSCALL.32",
-    ".TEXT",      ".TITLE",    ".8",       ".16",         ".32",
+    ".ALIGN",   ".APC",        ".ASCII",   ".ASCIZ",   ".ASCIZE",  ".BASE",      ".BLK.8",      ".BLK.16",
+    ".BLK.32",  ".CHAP",       ".DATA.8",  ".DATA.16", ".DATA.32", ".ELSE",      ".END",        ".ENDIF",
+    ".ENDLIST", ".ENDMACRO",   ".ENDTEXT", ".ERROR",   ".EVEN",    ".EXITMACRO", ".EXPORT",     ".FILL.8",
+    ".FILL.16", ".FILL.32",    ".IF",      ".IMPORT",  ".INS",     ".LAYOUT",    ".LIST",       ".LISTIF",
+    ".LOC",     ".LOCALMACRO", ".MACRO",   ".MESSAGE", ".ODD",     ".PAGE",      ".PROC",       ".PROCSET",
+    ".PROCVAL", ".RANGE",      ".REF",     ".START",   ".STRING",  ".SYSCALL.8", ".SYSCALL.16", ".SYSCALL.32",
+    ".TEXT",    ".TITLE",      ".8",       ".16",      ".32",
 };
 
 /// The longest of them.
@@ -47,7 +47,8 @@ int oneEditRank(std::string_view word, std::string_view known) {
   if (n > m) return sameRest(word, k + 1, known, k) ? 1 : 4;
   if (n < m) return sameRest(word, k, known, k + 1) ? 2 : 4;
   if (k == n) return 4;  // the word itself
-  if (k + 1 < n && word[k] == known[k + 1] && word[k + 1] == known[k] && sameRest(word, k + 2, known, k + 2)) return 0;
+  if (k + 1 < n && word[k] == known[k + 1] && word[k + 1] == known[k] && sameRest(word, k + 2, known, k + 2))
+    return 0;
   return sameRest(word, k + 1, known, k + 1) ? 3 : 4;
 }
 

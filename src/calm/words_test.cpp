@@ -8,17 +8,27 @@ namespace kestravo::calm {
 namespace {
 
 TEST(CalmWords, PseudoInstructionsAndTheWordsNearThem) {
-  for (const char* word : {".IMPORT", ".export", ".Ins", ".TITLE", ".IF", ".ELSE", ".ENDIF", ".PAGE", ".16", ".8",
-                           ".32", ".DATA.8", ".data.16", ".BLK.32", ".FILL.8", ".SYSCALL.16", ".LOCALMACRO",
-                           ".ENDMACRO", ".ASCIZE", ".LOC", ".APC"})
+  for (const char* word :
+       {".IMPORT", ".export",     ".Ins",        ".TITLE",    ".IF",     ".ELSE",    ".ENDIF",
+        ".PAGE",   ".16",         ".8",          ".32",       ".DATA.8", ".data.16", ".BLK.32",
+        ".FILL.8", ".SYSCALL.16", ".LOCALMACRO", ".ENDMACRO", ".ASCIZE", ".LOC",     ".APC"})
     EXPECT_TRUE(isPseudoInstruction(word)) << word;
   const struct {
     const char* word;
     const char* near;  ///< empty: none
   } others[] = {
-      {".LOCAL", ""},       {".BIT", ""},         {".TITEL", ".TITLE"}, {".IMPORTS", ".IMPORT"},
-      {".EXPRT", ".EXPORT"}, {".DATA", ""},       {".DATA.4", ".DATA.8"}, {".64", ""},
-      {".PAG", ".PAGE"},    {"IMPORT", ".IMPORT"}, {".", ".8"},        {".SYSCALL.160", ".SYSCALL.16"},
+      {".LOCAL", ""},
+      {".BIT", ""},
+      {".TITEL", ".TITLE"},
+      {".IMPORTS", ".IMPORT"},
+      {".EXPRT", ".EXPORT"},
+      {".DATA", ""},
+      {".DATA.4", ".DATA.8"},
+      {".64", ""},
+      {".PAG", ".PAGE"},
+      {"IMPORT", ".IMPORT"},
+      {".", ".8"},
+      {".SYSCALL.160", ".SYSCALL.16"},
       {".VERYLONGWORDINDEED", ""},
   };
   for (const auto& c : others) {

@@ -38,7 +38,8 @@ constexpr size_t kFileConsoleCapacity = 64 * 1024;
 
 /// What a thread keeps from one file to the next.
 struct Worker {
-  Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting, const RunFiles& files)
+  Worker(const general::TranslatorState& config, size_t consoleCapacity, bool reporting,
+         const RunFiles& files)
       : st(std::make_unique<general::TranslatorState>(config)),
         includes(files),
         console(nullptr, consoleCapacity),
@@ -49,8 +50,8 @@ struct Worker {
   IncludeLookup includes;  ///< the files that the file under way may name
   OutputBuffer console;
   MemorySource noInput{{}};
-  LineReader reader;  ///< its block buffer serves every file of the thread
-  OutputBuffer out;   ///< likewise
+  LineReader reader;                    ///< its block buffer serves every file of the thread
+  OutputBuffer out;                     ///< likewise
   std::unique_ptr<FindingSpool> spool;  ///< the porting report's findings of its files
 };
 
@@ -65,8 +66,8 @@ struct FileCounts {
 /// files translated, the totals and the report written.
 class Batch {
  public:
-  Batch(const CommandLine& cl, ConsoleStreams console, const words::WordList* words, const std::vector<BatchFile>& files,
-        std::vector<std::string> folderFailures);
+  Batch(const CommandLine& cl, ConsoleStreams console, const words::WordList* words,
+        const std::vector<BatchFile>& files, std::vector<std::string> folderFailures);
 
   /// Translates every file, on as many threads as memory allows.
   void translateAll();
@@ -80,7 +81,8 @@ class Batch {
   void job(size_t i, int w);
   std::string translateOne(size_t i, Worker& worker, OutputBuffer& con, FileCounts& counts);
   void startFile(const BatchFile& file, Worker& worker, OutputBuffer& con, const std::string& heading);
-  general::PassResult runPass(size_t i, Worker& worker, ByteSource& source, OutputBuffer& con, int& readError);
+  general::PassResult runPass(size_t i, Worker& worker, ByteSource& source, OutputBuffer& con,
+                              int& readError);
   void tellPassedOver(size_t passedOver);
   bool writeTheReport();
 
@@ -141,8 +143,9 @@ void Batch::translateAll() {
 
 /// A worker for each thread, as many as memory allows, and at least one.
 void Batch::makeWorkers() {
-  const int wanted = static_cast<int>(std::min<size_t>(
-      static_cast<size_t>(std::min(workerCount(cl_.jobs), kMostBatchWorkers)), std::max<size_t>(files_.size(), 1)));
+  const int wanted = static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(std::min(workerCount(cl_.jobs), kMostBatchWorkers)),
+                       std::max<size_t>(files_.size(), 1)));
   workers_.reserve(static_cast<size_t>(wanted));
   makeWorkersWhileMemoryLasts(wanted, [&] {
     workers_.push_back(std::make_unique<Worker>(config_, consoleCapacity_, reporting_, runFiles_));
@@ -226,14 +229,15 @@ std::string Batch::translateOne(size_t i, Worker& worker, OutputBuffer& con, Fil
   const std::uint64_t findingsBegin = worker.spool ? worker.spool->mark() : 0;
   int readError = 0;
   const general::PassResult result = runPass(i, worker, source, con, readError);
-  if (result == general::PassResult::ReadFailed) return "cannot read " + file.input + ": " + reasonText(readError);
+  if (result == general::PassResult::ReadFailed)
+    return "cannot read " + file.input + ": " + reasonText(readError);
   if (result != general::PassResult::Done || !worker.out.flush())
     return "cannot write " + file.output + ": " + reasonText(worker.out.errorNumber());
   worker.out.attach(nullptr);
   if (!out.commit()) return "cannot write " + file.output + ": " + reasonText(out.errorNumber());
   counts = {st.lineCount, st.errCount, st.warningCount};
   if (worker.spool)
-    reported_[i] = ReportedFile{file.input, st.lineCount, st.statementCount, st.errCount,
+    reported_[i] = ReportedFile{file.input,         st.lineCount,  st.statementCount,   st.errCount,
                                 worker.spool.get(), findingsBegin, worker.spool->mark()};
   if (!cl_.quiet) writeSummary(con, st.lineCount, st.errCount);
   return {};
@@ -262,7 +266,8 @@ void Batch::startFile(const BatchFile& file, Worker& worker, OutputBuffer& con, 
 
 /// The pass over the file: on this thread, its console shown in its turn when it fills; or,
 /// for the one file of the batch, its chunks on all threads.
-general::PassResult Batch::runPass(size_t i, Worker& worker, ByteSource& source, OutputBuffer& con, int& readError) {
+general::PassResult Batch::runPass(size_t i, Worker& worker, ByteSource& source, OutputBuffer& con,
+                                   int& readError) {
   general::TranslatorState& st = *worker.st;
   if (oneFileOnAllThreads_) return translateParallel(st, source, parallel_, readError);
   LineReader& reader = worker.reader;

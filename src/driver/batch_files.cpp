@@ -1,5 +1,7 @@
 #include "driver/batch_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <optional>
 #include <set>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include "driver/exit_status.h"
 
@@ -72,7 +72,8 @@ std::string sourceExtensionsText(const CommandLine& cl) {
 
 }  // namespace
 
-std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems, size_t* passedOver) {
+std::vector<BatchFile> collectBatch(const CommandLine& cl, std::vector<std::string>& problems,
+                                    size_t* passedOver) {
   std::vector<std::string> extensions = {".asm", ".inp"};
   for (const std::string& e : cl.sourceExtensions) extensions.push_back(lowerCased(e));
   std::vector<BatchFile> files;
@@ -156,7 +157,8 @@ std::vector<std::string> makeOutputFolders(const CommandLine& cl, const std::vec
     const fs::path folder = fs::path(files[i].output).parent_path();
     std::error_code failed;
     if (!folder.empty() && !fs::is_directory(folder, failed)) fs::create_directories(folder, failed);
-    if (failed) folderFailures[i] = "cannot create folder " + folder.string() + ": " + reasonText(failed.value());
+    if (failed)
+      folderFailures[i] = "cannot create folder " + folder.string() + ": " + reasonText(failed.value());
   }
   return folderFailures;
 }

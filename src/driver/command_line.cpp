@@ -10,13 +10,26 @@ namespace {
 /// The flag of a one-letter switch (/N /D /E /L /Q /W, either case), or null.
 bool* switchFlag(char letter, CommandLine& result) {
   switch (letter) {
-    case 'N': case 'n': return &result.noDataSizes;
-    case 'D': case 'd': return &result.echoSource;
-    case 'E': case 'e': return &result.failOnErrors;
-    case 'L': case 'l': return &result.locatedReports;
-    case 'Q': case 'q': return &result.quiet;
-    case 'W': case 'w': return &result.warnings;
-    default: return nullptr;
+    case 'N':
+    case 'n':
+      return &result.noDataSizes;
+    case 'D':
+    case 'd':
+      return &result.echoSource;
+    case 'E':
+    case 'e':
+      return &result.failOnErrors;
+    case 'L':
+    case 'l':
+      return &result.locatedReports;
+    case 'Q':
+    case 'q':
+      return &result.quiet;
+    case 'W':
+    case 'w':
+      return &result.warnings;
+    default:
+      return nullptr;
   }
 }
 
@@ -41,7 +54,8 @@ bool isHelp(std::string_view arg) {
 
 /// The value of an option given as "-x VALUE", "-xVALUE" or "--long=VALUE"; advances k over it.
 /// False when the option has no value.
-bool takeValue(const std::vector<std::string_view>& args, size_t& k, std::string_view glued, std::string& value) {
+bool takeValue(const std::vector<std::string_view>& args, size_t& k, std::string_view glued,
+               std::string& value) {
   if (!glued.empty()) {
     value = glued;
     return true;
@@ -53,7 +67,8 @@ bool takeValue(const std::vector<std::string_view>& args, size_t& k, std::string
 
 /// True when arg is the option, by its short name ("-j", "-j4") or its long one ("--jobs",
 /// "--jobs=4"); glued is then the value written into the same argument, if any.
-bool isOption(std::string_view arg, std::string_view shortName, std::string_view longName, std::string_view& glued) {
+bool isOption(std::string_view arg, std::string_view shortName, std::string_view longName,
+              std::string_view& glued) {
   glued = {};
   if (!shortName.empty() && arg.substr(0, shortName.size()) == shortName) {
     glued = arg.substr(shortName.size());
@@ -95,7 +110,8 @@ bool takeOption(const std::vector<std::string_view>& args, size_t& k, CommandLin
     return true;
   };
   if (isOption(arg, "-o", "--output-dir", glued)) {
-    if (!takeValue(args, k, glued, value) || value.empty()) return refuse("-o needs the folder to write the outputs to");
+    if (!takeValue(args, k, glued, value) || value.empty())
+      return refuse("-o needs the folder to write the outputs to");
     result.batch = true;
     result.outputDir = value;
   } else if (isOption(arg, "-j", "--jobs", glued)) {
@@ -103,10 +119,12 @@ bool takeOption(const std::vector<std::string_view>& args, size_t& k, CommandLin
     const bool given = takeValue(args, k, glued, value);
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
     if (!given || ec != std::errc() || end != value.data() + value.size() || jobs < 1)
-      return refuse("-j needs a whole number of threads, 1 or more" + (given ? ", not '" + value + "'" : std::string()));
+      return refuse("-j needs a whole number of threads, 1 or more" +
+                    (given ? ", not '" + value + "'" : std::string()));
     result.jobs = jobs;
   } else if (isOption(arg, "", "--ext", glued)) {
-    if (!takeValue(args, k, glued, value)) return refuse("--ext needs the extension of the outputs, such as .calm");
+    if (!takeValue(args, k, glued, value))
+      return refuse("--ext needs the extension of the outputs, such as .calm");
     result.outputExtension = withPoint(value);
   } else if (isOption(arg, "", "--source-ext", glued)) {
     if (!takeValue(args, k, glued, value) || withPoint(value).size() < 2)
@@ -117,8 +135,9 @@ bool takeOption(const std::vector<std::string_view>& args, size_t& k, CommandLin
       return refuse("--report needs a name: it writes NAME.html and NAME.sarif");
     // Three files, and standard output holds the console or the translation already.
     if (value == "-")
-      return refuse("--report - is refused: the report is three files (NAME.html, NAME.sarif and "
-                    "NAME.words), and standard output holds the console or the translation; name them");
+      return refuse(
+          "--report - is refused: the report is three files (NAME.html, NAME.sarif and "
+          "NAME.words), and standard output holds the console or the translation; name them");
     result.reportName = value;
   } else if (isOption(arg, "", "--words", glued)) {
     if (!takeValue(args, k, glued, value) || value.empty())

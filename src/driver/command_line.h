@@ -27,17 +27,17 @@ struct CommandLine {
   bool help = false;            ///< --help, -h, -help, /? or -?
   bool version = false;         ///< --version
 
-  int jobs = 0;                                ///< -j N: threads; 0: one for each core
-  std::string reportName;                      ///< --report NAME: NAME.html and NAME.sarif
-  std::string wordsName;                       ///< --words FILE: the word list
-  bool noHeader = false;                       ///< --no-header: no CALM header lines
-  bool batch = false;                          ///< -o DIR: many inputs, one output folder
-  std::string outputDir;                       ///< the folder of -o
-  std::string outputExtension = ".OUT";        ///< --ext: the extension of every output of -o
-  bool keepSourceExtension = false;            ///< --keep-ext: keys.inc gives keys.inc.OUT
-  std::vector<std::string> sourceExtensions;   ///< --source-ext: more kinds of source in folders
-  std::vector<std::string> inputs;             ///< the inputs of -o, files and folders
-  std::string usageError;                      ///< not empty: the arguments make no sense
+  int jobs = 0;                               ///< -j N: threads; 0: one for each core
+  std::string reportName;                     ///< --report NAME: NAME.html and NAME.sarif
+  std::string wordsName;                      ///< --words FILE: the word list
+  bool noHeader = false;                      ///< --no-header: no CALM header lines
+  bool batch = false;                         ///< -o DIR: many inputs, one output folder
+  std::string outputDir;                      ///< the folder of -o
+  std::string outputExtension = ".OUT";       ///< --ext: the extension of every output of -o
+  bool keepSourceExtension = false;           ///< --keep-ext: keys.inc gives keys.inc.OUT
+  std::vector<std::string> sourceExtensions;  ///< --source-ext: more kinds of source in folders
+  std::vector<std::string> inputs;            ///< the inputs of -o, files and folders
+  std::string usageError;                     ///< not empty: the arguments make no sense
 };
 
 /// Splits the arguments (without the program name) into switches, options and names: the two

@@ -33,8 +33,8 @@ class ConsoleOrder {
 
   /// The file is done: its remaining console text, a failure message for the error stream
   /// (empty if none), and its counts.
-  void finish(size_t file, OutputBuffer& text, const std::string& failure, std::int64_t lines, std::int64_t errors,
-              std::int64_t warnings);
+  void finish(size_t file, OutputBuffer& text, const std::string& failure, std::int64_t lines,
+              std::int64_t errors, std::int64_t warnings);
 
   std::int64_t translated() const { return translated_; }
   std::int64_t failed() const { return failed_; }

@@ -18,9 +18,9 @@ namespace kestravo {
 
 /// The console the program talks to.
 struct ConsoleStreams {
-  std::istream& in;   ///< answers to the prompts
-  std::ostream& out;  ///< banner, prompts, reports, summary
-  std::ostream& err;  ///< messages of a run that fails
+  std::istream& in;            ///< answers to the prompts
+  std::ostream& out;           ///< banner, prompts, reports, summary
+  std::ostream& err;           ///< messages of a run that fails
   bool isTerminal = false;     ///< out is a terminal: stars and reports are shown at once
   bool errIsTerminal = false;  ///< err is a terminal
 };

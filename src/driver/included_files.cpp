@@ -89,13 +89,15 @@ void RunFiles::listFolder() const {
 }
 
 void RunFiles::order() const {
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
 }
 
 const std::string* RunFiles::translationOf(std::string_view key) const {
   if (folder_.wanted) std::call_once(listed_, [this] { listFolder(); });
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                   [](const Entry& e, std::string_view k) { return std::string_view(e.key) < k; });
+  const auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), key,
+                       [](const Entry& e, std::string_view k) { return std::string_view(e.key) < k; });
   return it != entries_.end() && it->key == key ? &it->translation : nullptr;
 }
 
@@ -130,7 +132,8 @@ bool IncludeLookup::translationOf(std::string_view written, general::ShortString
   size_t shared = 0;  // behind the last "/" that both have in the same place
   for (size_t k = 0; k < to.size() && k < from.size() && to[k] == from[k]; ++k)
     if (to[k] == '/') shared = k + 1;
-  if (from.size() < to.size() && to.substr(0, from.size()) == from && to[from.size()] == '/') shared = from.size() + 1;
+  if (from.size() < to.size() && to.substr(0, from.size()) == from && to[from.size()] == '/')
+    shared = from.size() + 1;
   into.clear();
   for (size_t k = shared; k < from.size(); ++k)
     if (k == shared || from[k - 1] == '/') into.append("../");

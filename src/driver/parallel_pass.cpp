@@ -25,7 +25,8 @@ struct alignas(128) Slot {
       : text(new char[s.chunkCapacity + ChunkSplitter::kSlack]()),
         out(nullptr, s.outputCapacity + general::kLineOutputRoom),
         con(nullptr, s.consoleCapacity + consoleRoom),
-        found(reporting ? std::make_unique<OutputBuffer>(nullptr, s.consoleCapacity + kFindingRoom) : nullptr) {}
+        found(reporting ? std::make_unique<OutputBuffer>(nullptr, s.consoleCapacity + kFindingRoom)
+                        : nullptr) {}
 
   std::unique_ptr<char[]> text;
   size_t length = 0;
@@ -250,7 +251,8 @@ general::PassResult translateParallel(general::TranslatorState& st, ByteSource& 
   std::unique_ptr<ChunkSplitter> splitter;
   std::unique_ptr<Slot> first;
   try {
-    splitter = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity, general::kReadLimit);
+    splitter = std::make_unique<ChunkSplitter>(in, settings.chunkTarget, settings.chunkCapacity,
+                                               general::kReadLimit);
     first = std::make_unique<Slot>(settings, consoleRoom, st.findings != nullptr);
   } catch (const std::bad_alloc&) {
     // Not even one chunk fits: the plain pass needs less.

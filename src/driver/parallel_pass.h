@@ -20,10 +20,10 @@ struct ParallelSettings {
   /// Threads that translate chunks, at most kMostWorkers; 0 translates the chunks one by one
   /// on the calling thread, the same way (for checks that want no threads).
   int workers = 2;
-  size_t chunkTarget = 64 * 1024;       ///< a chunk is cut behind the first line end past this
-  size_t chunkCapacity = 128 * 1024;    ///< the most a chunk holds; longer lines are cut short
-  size_t outputCapacity = 256 * 1024;   ///< output of a chunk held for the writer
-  size_t consoleCapacity = 64 * 1024;   ///< console text of a chunk held for the writer
+  size_t chunkTarget = 64 * 1024;      ///< a chunk is cut behind the first line end past this
+  size_t chunkCapacity = 128 * 1024;   ///< the most a chunk holds; longer lines are cut short
+  size_t outputCapacity = 256 * 1024;  ///< output of a chunk held for the writer
+  size_t consoleCapacity = 64 * 1024;  ///< console text of a chunk held for the writer
   /// The first this many bytes are translated on the calling thread; threads start only for
   /// an input that goes on past them, since below it starting them costs more than they
   /// save (measured with bench/run.sh on 2 cores: the break-even lies near 2 to 3 MB).

@@ -14,8 +14,8 @@
 namespace kestravo {
 namespace {
 
-void expectSameAsSerial(const std::string& input, const PassOptions& options, const ParallelSettings& settings,
-                        const std::string& what) {
+void expectSameAsSerial(const std::string& input, const PassOptions& options,
+                        const ParallelSettings& settings, const std::string& what) {
   const PassOutput serial = translateTextWith(input, options);
   const PassOutput parallel = translateTextWith(input, options, &settings);
   EXPECT_EQ(parallel.result, serial.result) << what;
@@ -31,8 +31,11 @@ void expectSameAsSerial(const std::string& input, const PassOptions& options, co
 // with every switch set: output, console, counts and result must be the same bytes.
 TEST(ParallelPass, EqualsTheSerialPassForEverySwitchAndChunkSize) {
   std::mt19937 random(13);
-  const PassOptions switchSets[] = {{true, false, false}, {false, false, false, true, true}, {true, true, false},
-                                    {true, false, true, true, true}, {false, true, true}};
+  const PassOptions switchSets[] = {{true, false, false},
+                                    {false, false, false, true, true},
+                                    {true, true, false},
+                                    {true, false, true, true, true},
+                                    {false, true, true}};
   for (int round = 0; round < 40; ++round) {
     const std::string input = randomSource(random, static_cast<int>(random() % 700));
     ParallelSettings settings;
@@ -57,7 +60,8 @@ TEST(ParallelPass, EveryBoundaryCase) {
   for (int k = 1; k < 100; ++k) hundred += "\tNOP\r\n";
   const std::string cases[] = {
       "A\r\nB\r\n\r\n\n\r\r\nC",
-      "NOP\r\n\x1a" "after\r\n",
+      "NOP\r\n\x1a"
+      "after\r\n",
       "AB\x1a",
       std::string(70000, 'y') + "\r\nLOOP: 123\r\n" + std::string(300, 'z') + "\x1a",
       std::string(600, 'q'),
@@ -148,13 +152,13 @@ TEST(ParallelPass, FailureInTheMiddleOfAChunk) {
     OutputBuffer out(&failingOut);
     t.st.outFile = &out;
     int readError = 0;
-    const general::PassResult result =
-        translateParallel(t.st, readFails ? static_cast<ByteSource&>(failingIn) : wholeIn, settings, readError);
+    const general::PassResult result = translateParallel(
+        t.st, readFails ? static_cast<ByteSource&>(failingIn) : wholeIn, settings, readError);
     // The last bytes reach the sink at the end, as the program flushes its output.
     const bool flushed = out.flush();
-    const std::string what = std::string(readFails ? "read" : "write") + " fails at " + std::to_string(failAt) +
-                             ", workers " + std::to_string(settings.workers) + ", chunk " +
-                             std::to_string(settings.chunkTarget);
+    const std::string what = std::string(readFails ? "read" : "write") + " fails at " +
+                             std::to_string(failAt) + ", workers " + std::to_string(settings.workers) +
+                             ", chunk " + std::to_string(settings.chunkTarget);
     if (readFails) {
       EXPECT_EQ(result, general::PassResult::ReadFailed) << what;
       EXPECT_EQ(readError, EIO) << what;

@@ -46,7 +46,8 @@ int runProgramOn(const CommandLine& cl, ConsoleStreams console, const words::Wor
 /// Reads and parses the word list of --words; empty, or the failure's message.
 std::string readWordListFile(words::WordList& words, const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return "cannot read word list " + name + ": " + reasonText(EISDIR);
+  if (std::filesystem::is_directory(name, ec))
+    return "cannot read word list " + name + ": " + reasonText(EISDIR);
   std::ifstream in(name, std::ios::binary);
   if (!in) return "cannot read word list " + name + ": " + reasonText(errno);
   std::ostringstream text;
@@ -74,8 +75,10 @@ int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams con
   const words::WordList* decided = cl.wordsName.empty() ? nullptr : &words;
   // With the translation on standard output, everything else goes to the error stream.
   if (!cl.batch && (cl.outName == kStandardStream || (cl.inName == kStandardStream && cl.outName.empty())))
-    return runProgramOn(cl, ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal},
-                        decided);
+    return runProgramOn(
+        cl,
+        ConsoleStreams{console.in, console.err, console.err, console.errIsTerminal, console.errIsTerminal},
+        decided);
   return runProgramOn(cl, console, decided);
 }
 

@@ -1,5 +1,7 @@
 #include "driver/two_names.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-
-#include <sys/stat.h>
 
 #include "driver/help_text.h"
 #include "driver/included_files.h"
@@ -107,7 +107,8 @@ struct Run {
   /// Empty when the output can be created under that name, else the reason it cannot.
   std::string_view refuseOutput(const std::string& name) {
     std::error_code ec;
-    if (!inIsStandard() && fs::exists(name, ec) && fs::equivalent(inName, name, ec)) return ": it is the input file";
+    if (!inIsStandard() && fs::exists(name, ec) && fs::equivalent(inName, name, ec))
+      return ": it is the input file";
     return {};
   }
 };
@@ -158,8 +159,10 @@ OpenResult openOutputFile(Run& run, const CommandLine& cl, bool ask, int& status
   for (;;) {
     if (pending.empty() && (run.inIsStandard() || !ask)) {
       // Standard input holds the source, so nobody can answer a prompt.
-      if (!run.lastFailure.empty()) status = run.fail(run.lastFailure, -1);
-      else status = run.fail("no output file named (nothing is asked with /E or /Q); nothing translated", -1);
+      if (!run.lastFailure.empty())
+        status = run.fail(run.lastFailure, -1);
+      else
+        status = run.fail("no output file named (nothing is asked with /E or /Q); nothing translated", -1);
       return OpenResult::Failed;
     }
     if (!run.nextName(pending, "Output filename (.OUT): ", name)) return OpenResult::NoAnswer;
@@ -189,7 +192,8 @@ OpenResult openOutputFile(Run& run, const CommandLine& cl, bool ask, int& status
 OpenResult openFiles(Run& run, const CommandLine& cl, int& status) {
   const bool ask = !cl.failOnErrors && !cl.quiet;
   if (const OpenResult input = openInputFile(run, cl, ask, status); input != OpenResult::Open) return input;
-  if (const OpenResult output = openOutputFile(run, cl, ask, status); output != OpenResult::Open) return output;
+  if (const OpenResult output = openOutputFile(run, cl, ask, status); output != OpenResult::Open)
+    return output;
   if (!cl.quiet) {
     run.con.write("Input filename:  ");
     run.con.writeLine(run.inName);
@@ -213,7 +217,8 @@ int notOpened(Run& run, OpenResult opened, int status) {
   run.con.write("\r\n");
   // The reason the last name was refused tells more than the end of the answers.
   if (!run.lastFailure.empty())
-    return run.fail(run.lastFailure + "; standard input ended at the prompt for another name; nothing translated", -1);
+    return run.fail(
+        run.lastFailure + "; standard input ended at the prompt for another name; nothing translated", -1);
   return run.fail("no file name given: standard input has ended; nothing translated", -1);
 }
 
@@ -305,7 +310,8 @@ int translateRun(Run& run, const CommandLine& cl, ConsoleStreams console) {
   if (!con.flush()) return run.consoleFailure();
   if (spool != nullptr && status != kExitFailure) {
     // Written once the translation is in place: a report that fails loses no translation.
-    ReportedFile file{run.inName, st.lineCount, st.statementCount, st.errCount, spool.get(), 0, spool->mark()};
+    ReportedFile file{run.inName, st.lineCount, st.statementCount, st.errCount, spool.get(),
+                      0,          spool->mark()};
     const std::string failure = writeReport(reportBaseName(cl.reportName), {file}, st.words);
     if (!failure.empty()) return run.fail(failure, -1);
   }

@@ -25,13 +25,18 @@ namespace {
     const __m256i end = _mm256_or_si256(KESTRAVO_IS('\r'), KESTRAVO_IS('\n'));
     const __m256i blank = _mm256_or_si256(KESTRAVO_IS(' '), KESTRAVO_IS('\t'));
     // Letters and digits by one signed compare each: the range's first byte moved to -128.
-    const __m256i letter = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26),
-                                             _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8(static_cast<char>(-128 - 'a'))));
-    const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10), _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(-128 - '0'))));
-    const __m256i ident = _mm256_or_si256(_mm256_or_si256(letter, digit), _mm256_or_si256(KESTRAVO_IS('?'), KESTRAVO_IS('_')));
+    const __m256i letter = _mm256_cmpgt_epi8(
+        _mm256_set1_epi8(-128 + 26), _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)),
+                                                     _mm256_set1_epi8(static_cast<char>(-128 - 'a'))));
+    const __m256i digit = _mm256_cmpgt_epi8(
+        _mm256_set1_epi8(-128 + 10), _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(-128 - '0'))));
+    const __m256i ident =
+        _mm256_or_si256(_mm256_or_si256(letter, digit), _mm256_or_si256(KESTRAVO_IS('?'), KESTRAVO_IS('_')));
     const __m256i stop = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(blank, end), KESTRAVO_IS(',')),
                                          _mm256_or_si256(KESTRAVO_IS(';'), KESTRAVO_IS('\'')));
-    c.ends |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(end, KESTRAVO_IS(kCtrlZ))))} << k;
+    c.ends |=
+        std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(end, KESTRAVO_IS(kCtrlZ))))}
+        << k;
 #undef KESTRAVO_IS
     c.blank |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(blank))} << k;
     c.ident |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(ident))} << k;
@@ -61,10 +66,11 @@ Classes64 classify64(const char* p) {
     };
     const __m128i end = _mm_or_si128(is('\r'), is('\n'));
     const __m128i blank = _mm_or_si128(is(' '), is('\t'));
-    const __m128i ident = _mm_or_si128(_mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'),
-                                                    within(x, '0', '9')),
-                                       _mm_or_si128(is('?'), is('_')));
-    const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_or_si128(blank, end), is(',')), _mm_or_si128(is(';'), is('\'')));
+    const __m128i ident = _mm_or_si128(
+        _mm_or_si128(within(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z'), within(x, '0', '9')),
+        _mm_or_si128(is('?'), is('_')));
+    const __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(blank, end), is(',')), _mm_or_si128(is(';'), is('\'')));
     const auto bits = [k](__m128i m) {
       return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << k;
     };

@@ -47,7 +47,9 @@ class BlockMaps {
   }
   /// The line at..end of the stretch at p, with its bits.
   Line line(const char* p, int at, int end) const {
-    return Line{p + at, end - at, windowOf(classes_, 0, at), windowOf(classes_, 1, at), windowOf(classes_, 2, at), classes_, at};
+    return Line{
+        p + at,   end - at, windowOf(classes_, 0, at), windowOf(classes_, 1, at), windowOf(classes_, 2, at),
+        classes_, at};
   }
 
  private:

@@ -53,12 +53,14 @@ TEST(BlockMaps, EveryByteInEveryPlaceByEveryTwin) {
     for (int size : {1, 63, 64, 65, 130, 64 * 64, fast::BlockMaps::kBytes - 1, fast::BlockMaps::kBytes}) {
       maps.classify(bytes.data(), size);
       int expected = 0;
-      while (expected < size && !isEnd(static_cast<unsigned char>(bytes[static_cast<size_t>(expected)]))) ++expected;
+      while (expected < size && !isEnd(static_cast<unsigned char>(bytes[static_cast<size_t>(expected)])))
+        ++expected;
       EXPECT_EQ(maps.nextEnd(0), expected) << size;
       for (int at = 0; at < size; at += 5) {
         const fast::Line line = maps.line(bytes.data(), at, size);
         for (int k = 0; k < 64 && at + k < size; ++k)
-          ASSERT_EQ(line.blank >> k & 1, isBlankByte(static_cast<unsigned char>(bytes[static_cast<size_t>(at + k)])));
+          ASSERT_EQ(line.blank >> k & 1,
+                    isBlankByte(static_cast<unsigned char>(bytes[static_cast<size_t>(at + k)])));
       }
     }
   }

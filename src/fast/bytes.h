@@ -32,7 +32,7 @@ struct Tables {
   unsigned char cls[256] = {};
   char upper[256] = {};  ///< a to z upper-cased, a TAB made a space: an operand byte as taken
   unsigned char step[256] = {};
-  unsigned char digitBase[256] = {};  ///< the smallest base of a digit; 0 for other bytes
+  unsigned char digitBase[256] = {};   ///< the smallest base of a digit; 0 for other bytes
   unsigned char suffixBase[256] = {};  ///< the base that a number's suffix letter gives; 0 for other bytes
   constexpr Tables() {
     const auto u = [](char c) { return static_cast<unsigned char>(c); };  // a byte as an index
@@ -55,7 +55,8 @@ struct Tables {
     for (int c = 'A'; c <= 'Z'; ++c) step[c] = kCapital;
     for (int c = '0'; c <= '9'; ++c) digitBase[c] = c <= '1' ? 2 : c <= '7' ? 8 : 10;
     for (int c = 'A'; c <= 'F'; ++c) digitBase[c] = 16;
-    suffixBase[u('B')] = 2, suffixBase[u('O')] = suffixBase[u('Q')] = 8, suffixBase[u('D')] = 10, suffixBase[u('H')] = suffixBase[u('X')] = 16;
+    suffixBase[u('B')] = 2, suffixBase[u('O')] = suffixBase[u('Q')] = 8, suffixBase[u('D')] = 10,
+    suffixBase[u('H')] = suffixBase[u('X')] = 16;
   }
 };
 inline constexpr Tables kT;
@@ -101,9 +102,11 @@ inline char* copyUpper(char* o, const char* from, int n) {
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
   for (int k = 0; k < n; k += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('z' + 1)));
+    const __m128i lower =
+        _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('z' + 1)));
     const __m128i tab = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
-    const __m128i flip = _mm_or_si128(_mm_and_si128(lower, _mm_set1_epi8(0x20)), _mm_and_si128(tab, _mm_set1_epi8(0x29)));
+    const __m128i flip =
+        _mm_or_si128(_mm_and_si128(lower, _mm_set1_epi8(0x20)), _mm_and_si128(tab, _mm_set1_epi8(0x29)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), _mm_xor_si128(x, flip));
   }
 #else
@@ -147,7 +150,9 @@ inline char* putKey(char* o, std::uint64_t key, int n) {
 
 /// Eight name bytes with a to z upper-cased: of the name bytes, only a to z have both 0x40 and
 /// 0x20 set, and 0x20 is taken from those (other bytes may change).
-inline std::uint64_t upperNameBytes(std::uint64_t word) { return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1); }
+inline std::uint64_t upperNameBytes(std::uint64_t word) {
+  return word - ((word & (word << 1) & 0x4040404040404040ull) >> 1);
+}
 
 /// The word of `length` (1 to 8) name bytes at p, upper-cased, as a key (first byte highest).
 inline std::uint64_t wordKeyAt(const char* p, int length) { return upperNameBytes(firstBytes(p, length)); }

@@ -38,7 +38,7 @@ struct Pass {
   general::ExpressionNote note;
   BlockMaps maps;
   BlockMaps lineMaps;  ///< the classes of a line in the statement buffer
-  char* o = nullptr;  ///< where the next output byte goes (st.outFile's tail is set from it)
+  char* o = nullptr;   ///< where the next output byte goes (st.outFile's tail is set from it)
 };
 
 /// Sets w.roomEnd by what the outputs have room for now.
@@ -93,7 +93,8 @@ PassResult reserveRoom(Pass& p) {
 template <bool Reporting>
 PassResult carefulLine(Pass& p, const Line& line, const char* source, int shown) {
   general::TranslatorState& st = p.st;
-  if (st.echoSource && source != nullptr) st.console->writeLine(std::string_view(source, static_cast<size_t>(shown)));
+  if (st.echoSource && source != nullptr)
+    st.console->writeLine(std::string_view(source, static_cast<size_t>(shown)));
   general::startLine(st);
   translate<Reporting>(p, line);
   st.outFile->setTail(p.o);
@@ -127,7 +128,8 @@ PassResult readLine(Pass& p) {
 inline unsigned twoBytes(const char* p) {
   std::uint16_t pair;
   std::memcpy(&pair, p, sizeof pair);
-  if constexpr (std::endian::native == std::endian::big) pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+  if constexpr (std::endian::native == std::endian::big)
+    pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
   return pair;
 }
 
@@ -160,7 +162,8 @@ PassResult translateStretch(Pass& p) {
       const Line line = cut ? bufferedLine(p, general::kStatementLimit) : p.maps.line(base, at, end);
       const int start = at;
       at = next;
-      const PassResult result = carefulLine<Reporting>(p, line, base + start, std::min(end - start, general::kReadLimit));
+      const PassResult result =
+          carefulLine<Reporting>(p, line, base + start, std::min(end - start, general::kReadLimit));
       if (result != PassResult::Done) return leave(result);
     } else {
       ++st.lineCount;
@@ -169,7 +172,8 @@ PassResult translateStretch(Pass& p) {
       at = next;
       if (!taken) {
         st.outFile->setTail(p.o);
-        if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done) return leave(failure);
+        if (const PassResult failure = general::outputFailure(st); failure != PassResult::Done)
+          return leave(failure);
       }
     }
   }

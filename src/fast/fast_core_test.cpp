@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "words/word_list_file.h"
 #include "testing/general_pass.h"
 #include "testing/statement_cases.h"
 #include "testing/terminal_source.h"
 #include "testing/test_state.h"
+#include "words/word_list_file.h"
 
 namespace kestravo {
 namespace {
@@ -50,14 +50,14 @@ TEST(FastCore, TakesTheCleanStatementsAndHandsOnTheRest) {
       {"C1\tEQU\tHIGH TABLE+LOW(X SHL 2)", true},
       {"CODE CSEG 100H", true},
       {"\tMOV\tXA,#H'1f+'a'", true},
-      {"\tMOV\tA", false},            // fault: no comma
-      {"LOOP: 123", false},           // fault: no mnemonic
-      {"\tNOP\tX", false},            // fault: more than a comment behind
-      {"\tEND\t'", false},            // fault: an open constant
-      {"\tDB\t'AB',0", true},         // a string: lines of its own
+      {"\tMOV\tA", false},     // fault: no comma
+      {"LOOP: 123", false},    // fault: no mnemonic
+      {"\tNOP\tX", false},     // fault: more than a comment behind
+      {"\tEND\t'", false},     // fault: an open constant
+      {"\tDB\t'AB',0", true},  // a string: lines of its own
       {"MSG:\tDB\t1,'It''s \"so\"',2 ; text", true},
       {"\tDB\t'AB' ,  'CD',  1", true},
-      {"\tDB\t'AB", false},           // a string without its end
+      {"\tDB\t'AB", false},  // a string without its end
   };
   for (const auto& c : cases) {
     for (bool report : {false, true}) {
@@ -80,17 +80,42 @@ TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
   words::WordList list;
   ASSERT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nBIT keep\nMACRO comment\n"
                          "$EJECT keep\n$INC = .INS\nPUBLIC = .EXPORT expressions\nSCANKEY = SCAN\n"
-                         "SEGMENT8 keep\nLONGWORDS = LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n", list),
+                         "SEGMENT8 keep\nLONGWORDS = LW expressions\n$PAGEWIDTH comment\n$PAGE7 keep\n",
+                         list),
             "");
   const char* const sources[] = {
-      "|JMP|X",          "|ENDM",          "L1: JMP X ; c",    "|MVO|A,B",          "|crl1|flag.1",
-      "FLAG1|BIT|20H.0", "OUTNB MACRO P,V", "X BIT,1",         "$INCLUDE (P.INC)",  "  $EJECT",
-      "$",               "|TITLE|'KEYS'",  "|extrn|a, low b ; c", "|EXTRN",         "L: cpu 75104",
-      "|PUBLIC|X,Y",     "SCANKEY A,B",    "$inc x",           "|INCLUDE|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 1",
+      "|JMP|X",
+      "|ENDM",
+      "L1: JMP X ; c",
+      "|MVO|A,B",
+      "|crl1|flag.1",
+      "FLAG1|BIT|20H.0",
+      "OUTNB MACRO P,V",
+      "X BIT,1",
+      "$INCLUDE (P.INC)",
+      "  $EJECT",
+      "$",
+      "|TITLE|'KEYS'",
+      "|extrn|a, low b ; c",
+      "|EXTRN",
+      "L: cpu 75104",
+      "|PUBLIC|X,Y",
+      "SCANKEY A,B",
+      "$inc x",
+      "|INCLUDE|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 1",
       // Words of up to 8 bytes are found by their key, longer ones by their bytes.
-      "|segment8|X",     "|SEGMENT8X|X",   "|EGMENT8|X",       "|longwords|a,b ; c", "|LONGWORD|a,b",
-      "$pagewidth 80",   "$PAGEWIDT",      "$page7",           "$PAGE",             "LONGNAME9|BIT|1",
-      "NAME8ABC|segment8", "N|LONGWORDS|1,2",
+      "|segment8|X",
+      "|SEGMENT8X|X",
+      "|EGMENT8|X",
+      "|longwords|a,b ; c",
+      "|LONGWORD|a,b",
+      "$pagewidth 80",
+      "$PAGEWIDT",
+      "$page7",
+      "$PAGE",
+      "LONGNAME9|BIT|1",
+      "NAME8ABC|segment8",
+      "N|LONGWORDS|1,2",
   };
   for (const char* source : sources) {
     for (const bool withList : {false, true}) {
@@ -102,7 +127,8 @@ TEST(FastCore, TakesWordsWithoutARowUnlessDoubtsAreWanted) {
         const std::string input = tabs(source) + "\r\n";
         const std::int64_t before = fast::linesHandedOn();
         const PassOutput fastOut = translateWithFastCore(input, options);
-        EXPECT_EQ(fast::linesHandedOn() != before, mode == 2) << source << " list " << withList << " mode " << mode;
+        EXPECT_EQ(fast::linesHandedOn() != before, mode == 2)
+            << source << " list " << withList << " mode " << mode;
         EXPECT_EQ(passDifference(fastOut, translateWithGeneralCore(input, options)), "")
             << source << " list " << withList << " mode " << mode;
       }
@@ -118,7 +144,8 @@ TEST(FastCore, ShowsManyFaultsOfWordsLeftAsWritten) {
     PassOptions options;
     options.located = located;
     const std::int64_t before = fast::linesHandedOn();
-    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "");
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)),
+              "");
     EXPECT_EQ(fast::linesHandedOn(), before);
   }
 }
@@ -127,12 +154,12 @@ TEST(FastCore, ShowsManyFaultsOfWordsLeftAsWritten) {
 // not read back as CALM among them) is the general core's to note; without it, the fast core
 // takes the statement.
 TEST(FastCore, HandsOnDoubtfulOperandsOnlyForTheReport) {
-  for (const char* source : {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2", "\tBR\t$+2", "\tBR\t$",
-                             "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG AT 1+",
-                             "\tSEL\tMB", "\tSKT\tX+.1", "\tPUBLIC\tSTART,SCAN", "\tSET1\t@H+FLAG",
-                             // What does not read back as CALM.
-                             "\tSKF\tCY", "\tIN\tA,PT3", "X EQU 12Q9", "\tMOV\tA,#16", "\tXCH\tA,XA",
-                             "K CSEG 100H X"}) {
+  for (const char* source :
+       {"\tMOV\tA,#", "\tBR\t!", "X EQU", "\tMOV\tA,@X", "\tDB\t1,,2", "\tBR\t$+2", "\tBR\t$",
+        "\tMOV\tA,#12H+", "X EQU Y AND", "B EQU 0FF5H.3", "\tMOV\tA,FLAGS.0", "K CSEG AT 1+", "\tSEL\tMB",
+        "\tSKT\tX+.1", "\tPUBLIC\tSTART,SCAN", "\tSET1\t@H+FLAG",
+        // What does not read back as CALM.
+        "\tSKF\tCY", "\tIN\tA,PT3", "X EQU 12Q9", "\tMOV\tA,#16", "\tXCH\tA,XA", "K CSEG 100H X"}) {
     for (bool report : {false, true}) {
       PassOptions options;
       options.report = report;
@@ -204,16 +231,23 @@ TEST(FastCore, OperandsWithQuotes) {
 // An operand that is a name alone is copied upper-cased; an operator word alone, or a name
 // with more behind it, is walked. Both cores agree, in every letter case.
 TEST(FastCore, ANameAloneAndTheOperatorWordsAlone) {
-  for (const char* operand : {"X", "x", "OR", "or", "Or", "LOW", "low", "SHL", "SHR", "MOD", "NOT", "AND", "XOR",
-                              "HIGH", "high", "ORE", "LOWS", "HIGHER", "XORX", "ANDY", "A?B", "X_1", "x1y2z3",
-                              "X'", "X$", "X.1", "X+1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ_?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+  for (const char* operand :
+       {"X",    "x",      "OR",     "or",
+        "Or",   "LOW",    "low",    "SHL",
+        "SHR",  "MOD",    "NOT",    "AND",
+        "XOR",  "HIGH",   "high",   "ORE",
+        "LOWS", "HIGHER", "XORX",   "ANDY",
+        "A?B",  "X_1",    "x1y2z3", "X'",
+        "X$",   "X.1",    "X+1",    "ABCDEFGHIJKLMNOPQRSTUVWXYZ_?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
     for (const char* form : {"\tBR\t!%\r\n", "\tMOV\tA,#%\r\n", "X EQU %\r\n", "\tDB\t%,%\r\n"}) {
       std::string input = form;
       for (size_t at; (at = input.find('%')) != std::string::npos;) input.replace(at, 1, operand);
       for (const bool sizes : {true, false}) {
         PassOptions options;
         options.withSizes = sizes;
-        EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+        EXPECT_EQ(
+            passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)),
+            "")
             << input;
       }
     }
@@ -226,8 +260,19 @@ TEST(FastCore, ANameAloneAndTheOperatorWordsAlone) {
 // core, and the fast core taking the line.
 TEST(FastCore, FieldsAtEveryPlaceAroundByte64AsByTheGeneralCore) {
   const std::string statements[] = {
-      "L1: MOV A , @HL ;c", "MOV XA,#12H", "XCH A,@HL+;c", "BR !LOOP ;c", "SET1 F.3,", "X EQU 1 + 2 ;c",
-      "DB 1 , 2,3;c", "IN A , PORT3", "AND1 CY , F.1;", "MOVT XA,@PCDE", "INCS HL", "SEL MB3 ;", "mov a,b",
+      "L1: MOV A , @HL ;c",
+      "MOV XA,#12H",
+      "XCH A,@HL+;c",
+      "BR !LOOP ;c",
+      "SET1 F.3,",
+      "X EQU 1 + 2 ;c",
+      "DB 1 , 2,3;c",
+      "IN A , PORT3",
+      "AND1 CY , F.1;",
+      "MOVT XA,@PCDE",
+      "INCS HL",
+      "SEL MB3 ;",
+      "mov a,b",
   };
   const PassOptions options;
   for (const std::string& statement : statements) {
@@ -269,7 +314,8 @@ TEST(FastCore, ConsoleFailingOnAFaultEndsThePassThere) {
     for (int k = 1; k <= 40; ++k) input += k % 10 == 0 ? "\tMOV\tA\r\n" : "\tNOP\r\n";
     MemorySource in(input);
     LineReader reader(in);
-    const general::PassResult result = fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
+    const general::PassResult result =
+        fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
     EXPECT_EQ(result, general::PassResult::ConsoleFailed) << fast;
     EXPECT_EQ(io.st.lineCount, 10) << fast;
   }
@@ -282,7 +328,8 @@ TEST(FastCore, TheInputEndsAtTheFirstReadOfNothing) {
     TestState io;
     TerminalSource in;
     LineReader reader(in);
-    const general::PassResult result = fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
+    const general::PassResult result =
+        fast ? fast::translateLines(io.st, reader) : general::translateLines(io.st, reader);
     EXPECT_EQ(result, general::PassResult::Done) << fast;
     EXPECT_EQ(io.fileOutput(), "\tNOP\r\n") << fast;
     EXPECT_TRUE(reader.atEnd()) << fast;  // and asked again, it stays at its end

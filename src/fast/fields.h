@@ -23,7 +23,9 @@ inline std::uint64_t bitsFrom(std::uint64_t low, std::uint64_t high, int shift) 
 
 /// The 64 bits of a class map from bit at on: the map's own words, or the map c of maps that
 /// hold three a word.
-inline std::uint64_t windowOf(const std::uint64_t* map, int at) { return bitsFrom(map[at >> 6], map[(at >> 6) + 1], at & 63); }
+inline std::uint64_t windowOf(const std::uint64_t* map, int at) {
+  return bitsFrom(map[at >> 6], map[(at >> 6) + 1], at & 63);
+}
 inline std::uint64_t windowOf(const std::uint64_t (*maps)[3], int c, int at) {
   return bitsFrom(maps[at >> 6][c], maps[(at >> 6) + 1][c], at & 63);
 }
@@ -35,8 +37,9 @@ inline std::uint64_t windowOf(const std::uint64_t (*maps)[3], int c, int at) {
 struct Line {
   const char* b;
   int n;
-  std::uint64_t blank, ident, stop;  ///< spaces and TABs; letters, digits, "?", "_"; "," ";" quote, blanks, CR, LF
-  const std::uint64_t (*maps)[3];    ///< the stretch's maps of the three, word by word
+  std::uint64_t blank, ident,
+      stop;  ///< spaces and TABs; letters, digits, "?", "_"; "," ";" quote, blanks, CR, LF
+  const std::uint64_t (*maps)[3];  ///< the stretch's maps of the three, word by word
   int at;
 };
 
@@ -66,12 +69,15 @@ inline int identEnd(const Line& line, int q) {
 /// The first byte from q that may end an operand (with blanks or without).
 inline int stopAt(const Line& line, int q, bool blankEnds) {
   return firstWhere(blankEnds ? line.stop : line.stop & ~line.blank, q, [&line, blankEnds](int k) {
-    return windowOf(line.maps, 2, line.at + k) & (blankEnds ? ~std::uint64_t{0} : ~windowOf(line.maps, 0, line.at + k));
+    return windowOf(line.maps, 2, line.at + k) &
+           (blankEnds ? ~std::uint64_t{0} : ~windowOf(line.maps, 0, line.at + k));
   });
 }
 
 /// True when only a comment or nothing follows q.
-inline bool statementEndsAt(const Line& line, int q) { return cls(line.b[skipBlanks(line, q)]) & (kEnd | kSemi); }
+inline bool statementEndsAt(const Line& line, int q) {
+  return cls(line.b[skipBlanks(line, q)]) & (kEnd | kSemi);
+}
 
 /// The position behind the comma that follows q with blanks around it, or -1 without one.
 inline int commaAt(const Line& line, int q) {

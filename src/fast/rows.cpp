@@ -78,7 +78,8 @@ RowsBySlot::RowsBySlot() {
 const RowsBySlot kRowsBySlot;
 
 int rowsFoundAtOnce() {
-  return static_cast<int>(std::count_if(std::begin(kRowsBySlot.rows), std::end(kRowsBySlot.rows), [](const Row* row) { return row != nullptr; }));
+  return static_cast<int>(std::count_if(std::begin(kRowsBySlot.rows), std::end(kRowsBySlot.rows),
+                                        [](const Row* row) { return row != nullptr; }));
 }
 int rowCount() { return static_cast<int>(std::size(kRows)); }
 

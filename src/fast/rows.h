@@ -1,7 +1,7 @@
 #pragma once
 
-// A row for each word of the vocabulary (vocabulary/nec_words.h) that the fast core translates, with its form and
-// CALM texts, found by the key of the word with one probe.
+// A row for each word of the vocabulary (vocabulary/nec_words.h) that the fast core translates, with its form
+// and CALM texts, found by the key of the word with one probe.
 
 #include <cstdint>
 #include <string_view>
@@ -36,15 +36,14 @@ struct Row {
   vocabulary::NecWord word;
   Form form;
   Calm name;
-  Calm cond;   ///< condition suffix; for a transfer, the lead of a "!" target
-  Calm other;  ///< INCS/DECS: the condition for a pair
-  int size = 0;  ///< the size suffix behind the name of kKeep rows (4 or 8)
+  Calm cond;              ///< condition suffix; for a transfer, the lead of a "!" target
+  Calm other;             ///< INCS/DECS: the condition for a pair
+  int size = 0;           ///< the size suffix behind the name of kKeep rows (4 or 8)
   bool autoStep = false;  ///< @HL+ and @HL- as second operand (MOV, XCH)
   bool exchange = false;  ///< NEC's order of operands kept (XCH)
   std::string_view nec = vocabulary::spellingOf(word);
   std::uint64_t key = keyOf(nec);
 };
-
 
 /// A key's slot: the top bits of the key times a constant chosen so that every row has a slot
 /// of its own; a word is then found, or found to be none, with one probe.

@@ -1,10 +1,10 @@
 #include "fast/statements.h"
 
 #include "fast/rows.h"
-#include "general/expression.h"
-#include "vocabulary/nec_words.h"
-#include "general/pass.h"
 #include "general/console_report.h"
+#include "general/expression.h"
+#include "general/pass.h"
+#include "vocabulary/nec_words.h"
 
 namespace kestravo::fast {
 
@@ -12,11 +12,13 @@ namespace {
 
 /// Operand classes by key, without a branch for each compare.
 inline bool isRegister(std::uint64_t key) {
-  return (key == 'A') | (key == 'X') | (key == 'H') | (key == 'L') | (key == 'D') | (key == 'E') | (key == 'B') | (key == 'C');
+  return (key == 'A') | (key == 'X') | (key == 'H') | (key == 'L') | (key == 'D') | (key == 'E') |
+         (key == 'B') | (key == 'C');
 }
 inline bool isPair(std::uint64_t key) {
   key = key >> 16 != 0 && (key & 0xFF) == '\'' ? key >> 8 : key;  // the other bank's pair
-  return int{key == keyOf("XA")} | int{key == keyOf("HL")} | int{key == keyOf("DE")} | int{key == keyOf("BC")};
+  return int{key == keyOf("XA")} | int{key == keyOf("HL")} | int{key == keyOf("DE")} |
+         int{key == keyOf("BC")};
 }
 
 /// The operand at p as the walk reads it, and where it ends (at a comma, ";", the end or, when
@@ -246,7 +248,8 @@ char* transferTarget(Statement& s, const Text& x, char* o) {
 template <bool Reporting>
 char* oneExpression(Statement& s, char* o) {
   const Text x = takeOne<Reporting>(s);
-  o = s.row.name.length > 0 ? put(o, s.row.name) : copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
+  o = s.row.name.length > 0 ? put(o, s.row.name)
+                            : copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
   o = blanksBehindMnemonic(s, o);
   if (s.row.form == Form::kTransfer) {
     o = transferTarget<Reporting>(s, x, o);
@@ -298,7 +301,7 @@ inline bool isPublic(const Row& row) { return row.form == Form::kToEnd && row.na
 char* toEnd(Statement& s, char* o) {
   if (isPublic(s.row)) {
     if (s.w.publicRule) return nullptr;  // the word list's rule decides it
-    s.w.doubt = true;  // its names are not exported: noted where doubts are wanted
+    s.w.doubt = true;                    // its names are not exported: noted where doubts are wanted
   }
   const char* const b = s.L.b;
   int p = s.q;
@@ -411,17 +414,25 @@ char* base(Statement& s, char* o) {
 template <bool Reporting>
 char* writeForm(Statement& s, char* o) {
   switch (s.row.form) {
-    case Form::kTwo: return twoOperands<Reporting>(s, o);
-    case Form::kInOut: return inOut<Reporting>(s, o);
-    case Form::kCount: return count<Reporting>(s, o);
-    case Form::kBitLogic: return bitLogic<Reporting>(s, o);
-    case Form::kBitTest: return bitTest<Reporting>(s, o);
+    case Form::kTwo:
+      return twoOperands<Reporting>(s, o);
+    case Form::kInOut:
+      return inOut<Reporting>(s, o);
+    case Form::kCount:
+      return count<Reporting>(s, o);
+    case Form::kBitLogic:
+      return bitLogic<Reporting>(s, o);
+    case Form::kBitTest:
+      return bitTest<Reporting>(s, o);
     case Form::kTransfer:
     case Form::kImmediate:
     case Form::kTable:
-    case Form::kSingle: return oneExpression<Reporting>(s, o);
-    case Form::kTableRead: return tableRead<Reporting>(s, o);
-    case Form::kBank: return bank<Reporting>(s, o);
+    case Form::kSingle:
+      return oneExpression<Reporting>(s, o);
+    case Form::kTableRead:
+      return tableRead<Reporting>(s, o);
+    case Form::kBank:
+      return bank<Reporting>(s, o);
     case Form::kKeep:
       takeOne<Reporting>(s);
       s.rest = s.mnemonicEnd;
@@ -433,15 +444,20 @@ char* writeForm(Statement& s, char* o) {
     case Form::kBare:
       if (s.row.name.length > 0) return put(o, s.row.name);
       return copy(o, s.L.b + s.mnemonicStart, s.mnemonicEnd - s.mnemonicStart);
-    case Form::kToEnd: return toEnd(s, o);
-    case Form::kData: return dataList<Reporting>(s, o);
-    case Form::kBase: return base(s, o);
+    case Form::kToEnd:
+      return toEnd(s, o);
+    case Form::kData:
+      return dataList<Reporting>(s, o);
+    case Form::kBase:
+      return base(s, o);
   }
   return nullptr;
 }
 
 /// The line from `from` to its end, then the line's end.
-char* restOfLine(const Line& L, int from, char* o) { return put(put(copy(o, L.b + from, L.n - from), '\r'), '\n'); }
+char* restOfLine(const Line& L, int from, char* o) {
+  return put(put(copy(o, L.b + from, L.n - from), '\r'), '\n');
+}
 
 /// A definition (EQU, SET) or a segment's start (CSEG, DSEG, with a .LOC line for its address),
 /// the name at 0..e, the word at q..f.
@@ -450,7 +466,8 @@ char* definition(const Line& L, int e, int q, int f, std::uint64_t word, char* o
   const char* const b = L.b;
   const bool segment = word == keyOf("CSEG") || word == keyOf("DSEG");
   if (segment)
-    o = put(copy(put(copy(o, b, e), ':'), b + e, q - e), word == keyOf("CSEG") ? Calm(".APC 0 ; CSEG") : Calm(".APC 1 ; DSEG"));
+    o = put(copy(put(copy(o, b, e), ':'), b + e, q - e),
+            word == keyOf("CSEG") ? Calm(".APC 0 ; CSEG") : Calm(".APC 1 ; DSEG"));
   else
     o = put(copy(o, b, q), word == keyOf("SET") ? Calm("==") : Calm("="));
   const int valueStart = skipBlanks(L, f);
@@ -503,7 +520,8 @@ char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_vi
   o = put(o, Calm("^ 46\r\n"));
   ++w.st->errCount;
   // The console shows the statement and its marker as the output has them.
-  general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word, behindName);
+  general::writeErrorReportLines(*w.st, {start, static_cast<size_t>(o - start)}, column, 46, cause, word,
+                                 behindName);
   if (w.st->console->room() < w.consoleRoom) w.roomEnd = start;  // reserved again before the next line
   return o;
 }
@@ -511,8 +529,9 @@ char* asItStandsWithFault(const Line& L, int column, Cause cause, std::string_vi
 /// A word left as written, at column with more than a comment behind it: its cause, a typo's
 /// only where /L shows it.
 Cause leftWordCause(std::string_view word, const Work& w, bool behindName = false) {
-  return w.st->locatedReports && !vocabulary::likelyMeant(word, behindName).empty() ? Cause::kLikelyTypo
-                                                                                  : Cause::kUntranslatedWord;
+  return w.st->locatedReports && !vocabulary::likelyMeant(word, behindName).empty()
+             ? Cause::kLikelyTypo
+             : Cause::kUntranslatedWord;
 }
 
 /// The values behind a rule's word, from p (no quote among them): each rewritten as an
@@ -552,7 +571,8 @@ char* applyRule(const words::WordRule& rule, const Line& L, int ws, int we, char
 
 /// The rule of the word of n bytes at p (name bytes, or "$" and name bytes), or nullptr: a word
 /// of up to 8 bytes found by its key, a longer one by its first `kept` bytes (as it is read).
-const words::WordRule* ruleOf(const words::WordList& words, const char* p, int n, int kept = general::kIdentCapacity) {
+const words::WordRule* ruleOf(const words::WordList& words, const char* p, int n,
+                              int kept = general::kIdentCapacity) {
   if (n <= 8) return words.findKey(wordKeyAt(p, n), n);
   char bytes[general::kIdentCapacity + 9];
   kept = std::min(n, kept);
@@ -565,7 +585,8 @@ const words::WordRule* ruleOf(const words::WordList& words, const char* p, int n
 /// 20H.0), unless the word is one that no name stands in front of (EXTRN); else left as
 /// written, with error 46 when more than a comment follows the word, named by the directive
 /// behind it where that is one of NEC's that define a name, or a typo of one (DEBNCE EUQ 4).
-[[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o, Work& w) {
+[[gnu::noinline]] char* wordWithoutRow(const Line& L, int ws, int we, int q, bool standsFirst, char* o,
+                                       Work& w) {
   const char* const b = L.b;
   const words::WordList* words = w.st->words;
   const words::WordRule* nameRule = words != nullptr ? ruleOf(*words, b + ws, we - ws) : nullptr;
@@ -575,12 +596,14 @@ const words::WordRule* ruleOf(const words::WordList& words, const char* p, int n
     if (cls(b[e]) & (kBlank | kEnd | kSemi)) {
       const words::WordRule* rule = words != nullptr ? ruleOf(*words, b + q, e - q) : nullptr;
       char directiveBytes[general::kIdentCapacity + 8];
-      const std::string_view directive = rule == nullptr ? upperWord(b + q, e - q, directiveBytes) : std::string_view();
+      const std::string_view directive =
+          rule == nullptr ? upperWord(b + q, e - q, directiveBytes) : std::string_view();
       // A typo of such a directive comes before the name's rule.
       const bool named = rule == nullptr && (vocabulary::definesNameInFront(directive)
                                                  ? nameRule == nullptr
                                                  : !vocabulary::likelyMeant(directive, true).empty());
-      if ((rule != nullptr || named) && !(we - ws <= 8 && vocabulary::neverBehindName(wordKeyAt(b + ws, we - ws)))) {
+      if ((rule != nullptr || named) &&
+          !(we - ws <= 8 && vocabulary::neverBehindName(wordKeyAt(b + ws, we - ws)))) {
         if (rule != nullptr) return applyRule(*rule, L, q, e, o, w);
         return asItStandsWithFault(L, q + 1, leftWordCause(directive, w, true), directive, o, w, true);
       }
@@ -615,7 +638,8 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
   const unsigned char first = cls(b[i]);
   if (first & (kEnd | kSemi)) return asItStands(L, o);  // empty, blank or a comment
   w.statement = true;
-  if (!(first & kLetter)) return !Reporting && b[i] == '$' ? controlLine(L, i, o, w) : nullptr;  // a fault, or decided
+  if (!(first & kLetter))
+    return !Reporting && b[i] == '$' ? controlLine(L, i, o, w) : nullptr;  // a fault, or decided
   const int e = identEnd(L, i + 1);
   int mnemonicStart = i;
   int mnemonicEnd = e;
@@ -634,11 +658,14 @@ char* translateLine(const Line& L, int i, char* o, Work& w) {
     // A second word EQU, SET, CSEG or DSEG: a definition or a segment start.
     const int f = identEnd(L, q);
     const std::uint64_t second = f - q == 3 || f - q == 4 ? wordKeyAt(b + q, f - q) : 0;
-    if (second == keyOf("EQU") || second == keyOf("SET") || second == keyOf("CSEG") || second == keyOf("DSEG"))
+    if (second == keyOf("EQU") || second == keyOf("SET") || second == keyOf("CSEG") ||
+        second == keyOf("DSEG"))
       return definition<Reporting>(L, e, q, f, second, o, w);
   }
   // The mnemonic: one probe on its key.
-  const Row* row = mnemonicEnd - mnemonicStart <= 6 ? findRow(wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart)) : nullptr;
+  const Row* row = mnemonicEnd - mnemonicStart <= 6
+                       ? findRow(wordKeyAt(b + mnemonicStart, mnemonicEnd - mnemonicStart))
+                       : nullptr;
   if (row == nullptr) {
     // Left as written, or decided by the word list.
     if (Reporting) return nullptr;

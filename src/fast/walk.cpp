@@ -99,10 +99,14 @@ template <bool Raw>
   const char c = t[i];
   const char e = upperCased(t[i + 2]);
   int base = 0;
-  if ((c == 'H' || c == 'X') && isHexDigit(e)) base = 16;
-  else if (c == 'D' && isDigit(e)) base = 10;
-  else if ((c == 'O' || c == 'Q') && e >= '0' && e <= '7') base = 8;
-  else if (c == 'B' && (e == '0' || e == '1')) base = 2;
+  if ((c == 'H' || c == 'X') && isHexDigit(e))
+    base = 16;
+  else if (c == 'D' && isDigit(e))
+    base = 10;
+  else if ((c == 'O' || c == 'Q') && e >= '0' && e <= '7')
+    base = 8;
+  else if (c == 'B' && (e == '0' || e == '1'))
+    base = 2;
   if (base == 0) {
     *o++ = c;
     return i + 1;
@@ -129,7 +133,8 @@ char* walkBytes(const char* t, int n, std::uint64_t names, char* o, Work& w, boo
     if constexpr (Reporting) doubt = true;
     return o;
   }
-  if constexpr (Reporting) doubt = doubt || general::endsInOperator(std::string_view(t, static_cast<size_t>(n)));
+  if constexpr (Reporting)
+    doubt = doubt || general::endsInOperator(std::string_view(t, static_cast<size_t>(n)));
   Tails tails;
   int i = 0;
   while (i < n) {
@@ -147,7 +152,9 @@ char* walkBytes(const char* t, int n, std::uint64_t names, char* o, Work& w, boo
       continue;
     }
     switch (step) {
-      case kPass: *o++ = c, ++i; break;
+      case kPass:
+        *o++ = c, ++i;
+        break;
       case kQuote:
         i = characterConstant(t, i, n, o);
         if (i < 0) return nullptr;
@@ -169,7 +176,8 @@ char* walkBytes(const char* t, int n, std::uint64_t names, char* o, Work& w, boo
     }
   }
   // The texts that HIGH and LOW put at the end, as the walk leaves them.
-  for (int k = 0; k < tails.count; ++k) o = put(o, (tails.lows >> k & 1) ? Calm(") .AND. 16'FF") : Calm(") .SR. 8"));
+  for (int k = 0; k < tails.count; ++k)
+    o = put(o, (tails.lows >> k & 1) ? Calm(") .AND. 16'FF") : Calm(") .SR. 8"));
   return o;
 }
 

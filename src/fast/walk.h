@@ -54,7 +54,9 @@ struct Text {
 inline Text textOf(const Operand& op) { return {op.t, op.n}; }
 
 /// The first n (1 to 8) bytes of the text as a key, upper-cased, first byte highest.
-inline std::uint64_t keyOf(const Text& x, int n) { return x.raw() ? operandKeyAt(x.t, n) : firstBytes(x.t, n); }
+inline std::uint64_t keyOf(const Text& x, int n) {
+  return x.raw() ? operandKeyAt(x.t, n) : firstBytes(x.t, n);
+}
 
 /// The text as a key; 0 when it is longer than 8 bytes, or when it begins with a NUL, whose
 /// key would be that of the bytes behind it.

@@ -18,17 +18,17 @@ namespace kestravo {
 /// read the NEC text otherwise than NEC does.
 enum class Doubt : unsigned char {
   kNone,
-  kEmpty,                ///< nothing at all
-  kImmediateSign,        ///< a "#" inside it
-  kAtSign,               ///< an "@" inside it
-  kStrayByte,            ///< a byte that no expression holds, such as a backtick
-  kShortBranchPrefix,    ///< "$" in front of an operator or nothing, read as the short-branch prefix
-  kBitNotation,          ///< address.bit left in a value
-  kUnclosedString,       ///< a string in a data list without its closing quote
-  kNoBank,               ///< SEL without MBn or RBn
-  kTrailingOperator,     ///< an expression that ends in an operator
-  kHPlusWithoutBit,      ///< @H+ in a bit operand without a bit number: dropped
-  kPublicCommentedOut,   ///< PUBLIC made a comment: its names are not exported
+  kEmpty,               ///< nothing at all
+  kImmediateSign,       ///< a "#" inside it
+  kAtSign,              ///< an "@" inside it
+  kStrayByte,           ///< a byte that no expression holds, such as a backtick
+  kShortBranchPrefix,   ///< "$" in front of an operator or nothing, read as the short-branch prefix
+  kBitNotation,         ///< address.bit left in a value
+  kUnclosedString,      ///< a string in a data list without its closing quote
+  kNoBank,              ///< SEL without MBn or RBn
+  kTrailingOperator,    ///< an expression that ends in an operator
+  kHPlusWithoutBit,     ///< @H+ in a bit operand without a bit number: dropped
+  kPublicCommentedOut,  ///< PUBLIC made a comment: its names are not exported
   // What reading the CALM written back finds (the rest of its causes are the kinds above).
   kUnknownMnemonic,  ///< a mnemonic that CALM does not have
   kOperandCount,     ///< more or fewer operands than the CALM instruction takes
@@ -53,16 +53,16 @@ enum class Doubt : unsigned char {
 /// What caused a fault, in a porting engineer's terms.
 enum class Cause : unsigned char {
   kNone,
-  kUntranslatedWord,       ///< a first word with no row, and an operand behind it
-  kBlankEndsOperand,       ///< a blank inside an operand, where the operand ends
-  kNameStart,              ///< a label or word that begins with "?", "_" or "@"
-  kControlLine,            ///< a line that begins with "$"
-  kNoMnemonic,             ///< no word where the mnemonic belongs
-  kExtraText,              ///< more behind the operands than a comment
-  kMissingSecondOperand,   ///< the line ends where the comma belongs
-  kMissingComma,           ///< something else stands where the comma belongs
-  kOpenConstant,           ///< a quote that the line ends in
-  kLikelyTypo,             ///< as kUntranslatedWord, for a word one edit from one that KESTRAVO translates
+  kUntranslatedWord,      ///< a first word with no row, and an operand behind it
+  kBlankEndsOperand,      ///< a blank inside an operand, where the operand ends
+  kNameStart,             ///< a label or word that begins with "?", "_" or "@"
+  kControlLine,           ///< a line that begins with "$"
+  kNoMnemonic,            ///< no word where the mnemonic belongs
+  kExtraText,             ///< more behind the operands than a comment
+  kMissingSecondOperand,  ///< the line ends where the comma belongs
+  kMissingComma,          ///< something else stands where the comma belongs
+  kOpenConstant,          ///< a quote that the line ends in
+  kLikelyTypo,            ///< as kUntranslatedWord, for a word one edit from one that KESTRAVO translates
 };
 
 /// A statement that needs a person's hand, as the pass records it for the porting report: a
@@ -70,12 +70,12 @@ enum class Cause : unsigned char {
 /// rule of the word list decided.
 struct Finding {
   std::int64_t line = 0;
-  int errNo = 0;   ///< 0: no fault
-  int errCol = 0;  ///< 1-based column of the fault in errLine, where the console's caret stands
+  int errNo = 0;      ///< 0: no fault
+  int errCol = 0;     ///< 1-based column of the fault in errLine, where the console's caret stands
   int sourceCol = 0;  ///< 1-based column of the fault in source (its length + 1: behind it)
   Cause cause = Cause::kNone;
   Doubt doubt = Doubt::kNone;
-  int doubtCol = 0;  ///< 1-based column in source of the field that holds the doubt
+  int doubtCol = 0;             ///< 1-based column in source of the field that holds the doubt
   char stray = 0;               ///< the byte, for Doubt::kStrayByte
   std::string_view source;      ///< the statement as read (at most the bytes kept)
   std::string_view output;      ///< the lines written for it, CR LF and all

@@ -47,8 +47,9 @@ void writeFinding(OutputBuffer& out, const Finding& f) {
   head.ruleLine = static_cast<std::uint32_t>(f.ruleLine);
   head.doubt = static_cast<std::uint8_t>(f.doubt);
   head.stray = f.stray;
-  head.size = static_cast<std::uint32_t>(sizeof head + f.output.size() + f.source.size() + f.word.size() +
-                                         f.expression.size() + f.errLine.size() + f.ruleWord.size() + f.name.size());
+  head.size =
+      static_cast<std::uint32_t>(sizeof head + f.output.size() + f.source.size() + f.word.size() +
+                                 f.expression.size() + f.errLine.size() + f.ruleWord.size() + f.name.size());
   out.write(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
   out.write(f.output);
   out.write(f.source);

@@ -24,12 +24,12 @@ std::vector<std::string> findingsOf(const std::string& source) {
   while (readFinding(bytes, f)) {
     std::string line = std::to_string(f.line);
     if (f.errNo != 0)
-      line += " fault " + std::to_string(f.errNo) + "@" + std::to_string(f.errCol) + ">" + std::to_string(f.sourceCol) +
-              " c" + std::to_string(static_cast<int>(f.cause));
+      line += " fault " + std::to_string(f.errNo) + "@" + std::to_string(f.errCol) + ">" +
+              std::to_string(f.sourceCol) + " c" + std::to_string(static_cast<int>(f.cause));
     if (f.leftAsWritten()) line += " left " + std::string(f.word);
     if (f.doubt != Doubt::kNone)
-      line += " doubt " + std::to_string(static_cast<int>(f.doubt)) + "@" + std::to_string(f.doubtCol) + " [" +
-              std::string(f.expression) + "]";
+      line += " doubt " + std::to_string(static_cast<int>(f.doubt)) + "@" + std::to_string(f.doubtCol) +
+              " [" + std::string(f.expression) + "]";
     lines.push_back(line);
   }
   EXPECT_TRUE(bytes.empty()) << "a record cut short";
@@ -39,7 +39,8 @@ std::vector<std::string> findingsOf(const std::string& source) {
 TEST(Findings, WhatNeedsAPersonsHand) {
   const auto d = [](Doubt doubt) { return " doubt " + std::to_string(static_cast<int>(doubt)); };
   const auto c = [](Cause cause) { return " c" + std::to_string(static_cast<int>(cause)); };
-  const std::string e = d(Doubt::kEmpty), h = d(Doubt::kImmediateSign), a = d(Doubt::kAtSign), s = d(Doubt::kStrayByte);
+  const std::string e = d(Doubt::kEmpty), h = d(Doubt::kImmediateSign), a = d(Doubt::kAtSign),
+                    s = d(Doubt::kStrayByte);
   struct Case {
     std::string source;
     std::vector<std::string> findings;
@@ -47,7 +48,8 @@ TEST(Findings, WhatNeedsAPersonsHand) {
       // Clean statements, labels alone, comments and empty lines are not flagged.
       {"\tMOV\tA,@HL\r\nLOOP:\r\n; note\r\n\r\nX EQU 0FH\r\nCODE CSEG 100H\r\n\tDB\t'AB',1\r\n", {}},
       {"\tmov\txa,#'#'\r\n\tMOV\tA,#H'F\r\n\tMOV\tXA,#''''\r\n\tBR\t$LOOP\r\n\tEI\r\n\tEND\r\n\tRET\r\n", {}},
-      {"T EQU HIGH TABLE\r\nU EQU LOW (T+1) SHL 2\r\n\tSET1\t@H+0FH.3\r\n\tSKT\t0FB0H.@L\r\n\tSEL\tRB1\r\n", {}},
+      {"T EQU HIGH TABLE\r\nU EQU LOW (T+1) SHL 2\r\n\tSET1\t@H+0FH.3\r\n\tSKT\t0FB0H.@L\r\n\tSEL\tRB1\r\n",
+       {}},
       {"\tDB\t'DON''T PRESS',0\r\nV EQU '+'\r\nW EQU X_AND\r\nC CSEG UNITS\r\n\tBR\t$-LOOP\r\n",
        {"5" + d(Doubt::kShortBranchPrefix) + "@5 [$-LOOP]"}},
       // Words left as written, with and without a fault of their own (its cause: the word);
@@ -168,26 +170,102 @@ TEST(Findings, RecordsHoldTheSourceTheOutputAndTheConsoleStatement) {
 // Valid statements of every form are never flagged: the realistic statements of the
 // benchmark's corpus, the random sources' valid ones, and the forms of real code.
 TEST(Findings, DoubtsOnlyWhereTheExpressionIsInvalid) {
-  const char* valid[] = {"\tMOV\tXA,#12H", "\tMOV\tHL,#TABLE", "\tMOV\tMEM1,XA", "\tXCH\tXA,BC'", "\tOUT\tPORT3,XA",
-                         "\tAND1\tCY,0FB0H.2", "\tOR1\tCY,@H+0DH.1", "\tXOR1\tCY,0FC0H.@L", "\tMOV1\tFLAGS.3,CY",
-                         "\tCALLF\t!SUB", "\tBRCB\t!LOOP", "\tMOVT\tXA,@PCDE", "\tGETI\tT1", "\tSEL\tMB3",
-                         "\tDB\t'OK',0DH,0AH,0", "\tDS\t4", "\tORG\t100H", "R EQU B'1+X'F",
-                         "C EQU 0FH-'\"'", "V EQU X_?AND OR X_OR", "\tPUSH\tBC", "\tBR\tPCDE", "\tEI\tIEBT"};
-  for (const char* statement : valid) EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
+  const char* valid[] = {"\tMOV\tXA,#12H",
+                         "\tMOV\tHL,#TABLE",
+                         "\tMOV\tMEM1,XA",
+                         "\tXCH\tXA,BC'",
+                         "\tOUT\tPORT3,XA",
+                         "\tAND1\tCY,0FB0H.2",
+                         "\tOR1\tCY,@H+0DH.1",
+                         "\tXOR1\tCY,0FC0H.@L",
+                         "\tMOV1\tFLAGS.3,CY",
+                         "\tCALLF\t!SUB",
+                         "\tBRCB\t!LOOP",
+                         "\tMOVT\tXA,@PCDE",
+                         "\tGETI\tT1",
+                         "\tSEL\tMB3",
+                         "\tDB\t'OK',0DH,0AH,0",
+                         "\tDS\t4",
+                         "\tORG\t100H",
+                         "R EQU B'1+X'F",
+                         "C EQU 0FH-'\"'",
+                         "V EQU X_?AND OR X_OR",
+                         "\tPUSH\tBC",
+                         "\tBR\tPCDE",
+                         "\tEI\tIEBT"};
+  for (const char* statement : valid)
+    EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
   // The forms of a third party's source, in small letters as it writes them.
-  const char* sampleForms[] = {
-      "\tbr\t$loop", "\tbr\t!sub+200h", "\tbrcb\tloop-5", "\tbr\tpcde", "\tbr\tpcxa", "\tcall\t!200h",
-      "\tcall\t2000h", "\tcallf\t!200h", "\tadds\ta,#5", "\tadds\txa,#30", "\tadds\txa,hl'", "\tadds\tde,xa",
-      "\taddc\ta,@hl", "\tsubs\txa,bc", "\tsubc\ta,@hl", "\tand\ta,#13", "\tor\ta,@hl", "\txor\txa,bc",
-      "\tske\ta,@hl", "\tske\txa,#12h", "\tmov\ta,@hl+", "\tmov\txa,@hl", "\tmov\t@hl,a", "\tmov\txa,#20h",
-      "\tmov\ta,mem", "\tmov\tmem,xa", "\txch\ta,@hl-", "\txch\txa,de'", "\tincs\t@hl", "\tincs\thl",
-      "\tdecs\ta", "\tdecs\tmem", "\tset1\tmem.2", "\tclr1\t@h+0fh.3", "\tskt\t0ff0h.@l",
-      "\tsktclr\t0fb0h.1", "\tand1\tcy,0fb0h.2", "\tor1\tcy,@h+5.1", "\txor1\tcy,0ff0h.@l", "\tmov1\tcy,mem.3",
-      "\tmov1\tmem.3,cy", "\tnot1\tcy", "\tsel\trb2", "\tsel\tmb10", "\tin\ta,port0", "\tout\tport3,xa",
-      "\tmovt\txa,@pcde", "\tpush\tbc", "\tpop\thl", "\tnot\ta", "\trorc\ta", "\tei\tiet0", "\tdi", "\tei",
-      "\tgeti\t20h", "\thalt", "\tstop", "\tnop", "\tret", "\treti", "\trets", "label:\tmov\ta,#0fh ; set",
-      "v\tequ\t0fh", "w\tset\tv+1", "code\tcseg\t100h", "data\tdseg", "\tdb\t'text',0dh,0ah,0", "\tds\t4",
-      "\torg\t200h", "\tend"};
+  const char* sampleForms[] = {"\tbr\t$loop",
+                               "\tbr\t!sub+200h",
+                               "\tbrcb\tloop-5",
+                               "\tbr\tpcde",
+                               "\tbr\tpcxa",
+                               "\tcall\t!200h",
+                               "\tcall\t2000h",
+                               "\tcallf\t!200h",
+                               "\tadds\ta,#5",
+                               "\tadds\txa,#30",
+                               "\tadds\txa,hl'",
+                               "\tadds\tde,xa",
+                               "\taddc\ta,@hl",
+                               "\tsubs\txa,bc",
+                               "\tsubc\ta,@hl",
+                               "\tand\ta,#13",
+                               "\tor\ta,@hl",
+                               "\txor\txa,bc",
+                               "\tske\ta,@hl",
+                               "\tske\txa,#12h",
+                               "\tmov\ta,@hl+",
+                               "\tmov\txa,@hl",
+                               "\tmov\t@hl,a",
+                               "\tmov\txa,#20h",
+                               "\tmov\ta,mem",
+                               "\tmov\tmem,xa",
+                               "\txch\ta,@hl-",
+                               "\txch\txa,de'",
+                               "\tincs\t@hl",
+                               "\tincs\thl",
+                               "\tdecs\ta",
+                               "\tdecs\tmem",
+                               "\tset1\tmem.2",
+                               "\tclr1\t@h+0fh.3",
+                               "\tskt\t0ff0h.@l",
+                               "\tsktclr\t0fb0h.1",
+                               "\tand1\tcy,0fb0h.2",
+                               "\tor1\tcy,@h+5.1",
+                               "\txor1\tcy,0ff0h.@l",
+                               "\tmov1\tcy,mem.3",
+                               "\tmov1\tmem.3,cy",
+                               "\tnot1\tcy",
+                               "\tsel\trb2",
+                               "\tsel\tmb10",
+                               "\tin\ta,port0",
+                               "\tout\tport3,xa",
+                               "\tmovt\txa,@pcde",
+                               "\tpush\tbc",
+                               "\tpop\thl",
+                               "\tnot\ta",
+                               "\trorc\ta",
+                               "\tei\tiet0",
+                               "\tdi",
+                               "\tei",
+                               "\tgeti\t20h",
+                               "\thalt",
+                               "\tstop",
+                               "\tnop",
+                               "\tret",
+                               "\treti",
+                               "\trets",
+                               "label:\tmov\ta,#0fh ; set",
+                               "v\tequ\t0fh",
+                               "w\tset\tv+1",
+                               "code\tcseg\t100h",
+                               "data\tdseg",
+                               "\tdb\t'text',0dh,0ah,0",
+                               "\tds\t4",
+                               "\torg\t200h",
+                               "\tend"};
   for (const char* statement : sampleForms)
     EXPECT_EQ(findingsOf(std::string(statement) + "\r\n"), std::vector<std::string>{}) << statement;
 }

@@ -15,7 +15,8 @@ std::string_view doubtText(Doubt doubt) {
     case Doubt::kStrayByte:
       return "a byte that no expression holds";
     case Doubt::kShortBranchPrefix:
-      return "\"$\" is read as the short-branch prefix; if the location counter is meant, write APC in its place";
+      return "\"$\" is read as the short-branch prefix; if the location counter is meant, write APC in its "
+             "place";
     case Doubt::kBitNotation:
       return "NEC bit notation left in a value: CALM writes a bit as address:#bit where it is used";
     case Doubt::kUnclosedString:
@@ -66,7 +67,8 @@ std::string_view doubtText(Doubt doubt) {
     case Doubt::kNotAName:
       return "no name where a list of names belongs: .IMPORT and .EXPORT take names parted by commas";
     case Doubt::kBitByRegister:
-      return "a bit by a register (@H+, .@L) is a form of the bit instructions, not a value: it stays as written";
+      return "a bit by a register (@H+, .@L) is a form of the bit instructions, not a value: it stays as "
+             "written";
     case Doubt::kNoSuchFile:
       return "no file of that name beside the including file: the name is written as it reads";
     case Doubt::kValueRange:
@@ -142,9 +144,13 @@ CauseText causeParts(Cause cause) {
     case Cause::kLikelyTypo:  // the word, then "did you mean" and the word meant
       return {true, " is not translated: the statement is left as written"};
     case Cause::kBlankEndsOperand:
-      return {false, "a blank ends an operand, so what stands behind it is left over; write the operand without blanks"};
+      return {
+          false,
+          "a blank ends an operand, so what stands behind it is left over; write the operand without blanks"};
     case Cause::kNameStart:
-      return {false, "a name begins with \"?\", \"_\" or \"@\": only a name that begins with a letter is read as a label or a word"};
+      return {false,
+              "a name begins with \"?\", \"_\" or \"@\": only a name that begins with a letter is read as a "
+              "label or a word"};
     case Cause::kControlLine:
       return {false, "a control line (\"$\" in front of its word) is not translated"};
     case Cause::kNoMnemonic:
@@ -161,8 +167,6 @@ CauseText causeParts(Cause cause) {
       return {false, {}};
   }
 }
-
-
 
 /// Appends the text of a cause to out (a std::string or an OutputBuffer).
 template <typename Out>

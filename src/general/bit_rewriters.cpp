@@ -1,6 +1,6 @@
+#include "general/bit_operand.h"
 #include "general/field_replacement.h"
 #include "general/rewriters.h"
-#include "general/bit_operand.h"
 
 namespace kestravo::general {
 

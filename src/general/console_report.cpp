@@ -92,8 +92,8 @@ void writeFaultLocation(TranslatorState& st, int sourceColumn, int number, kestr
 
 }  // namespace
 
-void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
-                      kestravo::Cause cause, std::string_view word) {
+void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn,
+                      int number, kestravo::Cause cause, std::string_view word) {
   startReport(st);
   if (st.locatedReports) writeFaultLocation(st, sourceColumn, number, cause, word, !st.definedName.empty());
   OutputBuffer& con = *st.console;

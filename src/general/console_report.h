@@ -24,8 +24,8 @@ inline int sourceColumn(const TranslatorState& st, int p) {
 /// the fault was found) with a caret under column, the error number, and with located reports
 /// the line in front naming the source column and the cause (word: the word it names; it
 /// stands behind a name where st.definedName holds one).
-void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn, int number,
-                      kestravo::Cause cause, std::string_view word);
+void writeErrorReport(TranslatorState& st, std::string_view statement, int column, int sourceColumn,
+                      int number, kestravo::Cause cause, std::string_view word);
 /// Shows a fault as writeErrorReport does, its statement and marker lines made already (as
 /// the output file has them): the line in front with located reports, then `lines`;
 /// behindName: the word the cause names stands behind a name.

@@ -1,6 +1,6 @@
 #include "general/bit_operand.h"
-#include "general/expression.h"
 #include "general/console_report.h"
+#include "general/expression.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 
@@ -60,7 +60,8 @@ void translateDataList(TranslatorState& st) {
         text.append(c);
         if (c == '"') text.append('"');
       }
-      if (charAt(st, p) == kCR) noteDoubt(kestravo::Doubt::kUnclosedString, text.view(), sourceColumn(st, st.pos));
+      if (charAt(st, p) == kCR)
+        noteDoubt(kestravo::Doubt::kUnclosedString, text.view(), sourceColumn(st, st.pos));
       if (itemsPending) {
         if (charAt(st, mark) == ',') --mark;
         writeStatementPart(st, 1, mark);
@@ -119,7 +120,8 @@ namespace {
 
 /// NEC's type wrappers of a list of names, CODE (A, B), by their words' keys.
 bool isNameWrapper(std::uint64_t key) {
-  return key == wordKey("CODE") || key == wordKey("DATA") || key == wordKey("BIT") || key == wordKey("NUMBER");
+  return key == wordKey("CODE") || key == wordKey("DATA") || key == wordKey("BIT") ||
+         key == wordKey("NUMBER");
 }
 
 /// Appends one name of a list, bytes from..to of the statement (blanks around it taken off),

@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "general/expression.h"
 #include "general/console_report.h"
+#include "general/expression.h"
 #include "general/rewriters.h"
 #include "general/scanner.h"
 
 namespace kestravo::general {
 
-using vocabulary::NecWord;
 using vocabulary::kNecWordCount;
+using vocabulary::NecWord;
 using vocabulary::necWordOf;
 
 namespace {
@@ -232,9 +232,9 @@ namespace {
 /// by a blank, a comment or the end. When its word has a rule, the rule decides the statement;
 /// when it is one of NEC's directives that take a name in front, or a typo of one, the
 /// statement is left as written, named by the directive; unless the first word is one that
-/// no name stands in front of (EXTRN BIT (F_DIRTY)). Either way the name goes to definedName and ident holds the
-/// directive; true then. False, with nothing changed, for any other statement. nameHasRule: the
-/// name has a rule of its own (which then decides, unless the directive's does).
+/// no name stands in front of (EXTRN BIT (F_DIRTY)). Either way the name goes to definedName and ident holds
+/// the directive; true then. False, with nothing changed, for any other statement. nameHasRule: the name has
+/// a rule of its own (which then decides, unless the directive's does).
 bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
   const int at = st.pos;  // on the word behind the name
   if (!inClass(charAt(st, at), kLetterByte)) return false;
@@ -250,8 +250,7 @@ bool decideByDirectiveBehindName(TranslatorState& st, bool nameHasRule) {
   // itself decides it.
   const bool directive = whole && definesNameInFront(st.ident.view());
   const bool typo = whole && rule == nullptr && !directive && !likelyMeant(st.ident.view(), true).empty();
-  if ((rule != nullptr || typo || (directive && !nameHasRule)) &&
-      !neverBehindName(name.view())) {
+  if ((rule != nullptr || typo || (directive && !nameHasRule)) && !neverBehindName(name.view())) {
     st.definedName = name;
     if (rule != nullptr) {
       applyWordRule(st, *rule, st.identEnd - st.identStart);

@@ -8,8 +8,8 @@
 
 #include "fast/fast_core.h"
 #include "fast/rows.h"
-#include "vocabulary/nec_words.h"
 #include "testing/statement_cases.h"
+#include "vocabulary/nec_words.h"
 
 namespace kestravo {
 namespace {
@@ -120,9 +120,11 @@ TEST(Dispatch, RenamesAndUnchangedRows) {
 // and runs of blanks of any length, the mnemonic is found and each field rewritten in place.
 TEST(Dispatch, FieldsFarToTheRight) {
   for (size_t labelLength : {0, 1, 12, 15, 16, 17, 31, 32, 40}) {
-    for (const std::string& blanks : std::initializer_list<std::string>{"\t", " ", std::string(20, ' '), "\t\t \t", std::string(60, '\t')}) {
+    for (const std::string& blanks : std::initializer_list<std::string>{"\t", " ", std::string(20, ' '),
+                                                                        "\t\t \t", std::string(60, '\t')}) {
       std::string label;
-      for (size_t k = 0; k < labelLength; ++k) label += static_cast<char>(k % 3 == 2 ? '0' + k % 10 : 'A' + k % 26);
+      for (size_t k = 0; k < labelLength; ++k)
+        label += static_cast<char>(k % 3 == 2 ? '0' + k % 10 : 'A' + k % 26);
       const std::string front = labelLength > 0 ? label + ":" + blanks : blanks;
       const struct {
         std::string source, output, outputNoSizes;
@@ -135,7 +137,8 @@ TEST(Dispatch, FieldsFarToTheRight) {
       };
       for (const auto& c : cases) {
         EXPECT_EQ(translateText(c.source + "\r\n").file, c.output + "\r\n") << c.source;
-        EXPECT_EQ(translateText(c.source + "\r\n", false).file, c.outputNoSizes + "\r\n") << c.source << " under /N";
+        EXPECT_EQ(translateText(c.source + "\r\n", false).file, c.outputNoSizes + "\r\n")
+            << c.source << " under /N";
         EXPECT_EQ(checkFastCoreTakes(c.source + "\r\n", PassOptions{}), "") << c.source;
       }
     }
@@ -146,7 +149,8 @@ TEST(Dispatch, FieldsFarToTheRight) {
     EXPECT_EQ(translateText("X" + blanks + "EQU 0FH\r\n").file, "X" + blanks + "= 16'F\r\n") << run;
     EXPECT_EQ(translateText(blanks + "MOV A,#1BO\r\n").file, blanks + "MOVE.4 #1BO,A\r\n") << run;
     EXPECT_EQ(translateText(blanks + "NOP\r\n").file, blanks + "NOP\r\n") << run;
-    EXPECT_EQ(checkFastCoreTakes("X" + blanks + "EQU 0FH\r\n" + blanks + "MOV A,#1BO\r\n", PassOptions{}), "") << run;
+    EXPECT_EQ(checkFastCoreTakes("X" + blanks + "EQU 0FH\r\n" + blanks + "MOV A,#1BO\r\n", PassOptions{}), "")
+        << run;
   }
 }
 

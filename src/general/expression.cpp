@@ -262,7 +262,8 @@ void rewrite(Text& text, int from, bool bitPart) {
     noteMissingExpression();
     return;
   }
-  const bool trailingOperator = watched != nullptr && endsInOperator(text.view().substr(static_cast<size_t>(from - 1)));
+  const bool trailingOperator =
+      watched != nullptr && endsInOperator(text.view().substr(static_cast<size_t>(from - 1)));
   Walk walk(text);
   walk.run(from);
   if (watched == nullptr || watched->doubt != kestravo::Doubt::kNone) return;

@@ -6,8 +6,8 @@
 //
 // Tested by: expression_test.cpp; the differential test (the fast core's walk against it).
 
-#include "general/translator_state.h"
 #include "findings/finding.h"
+#include "general/translator_state.h"
 
 namespace kestravo::general {
 
@@ -27,7 +27,7 @@ struct ExpressionNote {
   int column = 0;  ///< in the source, of the field that holds it
   bool strayFound = false;
   char stray = 0;
-  Text expression;  ///< as rewritten
+  Text expression;                         ///< as rewritten
   const TranslatorState* state = nullptr;  ///< whose operandColumn locates a doubt
 };
 

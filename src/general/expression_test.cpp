@@ -100,11 +100,13 @@ TEST(RewriteExpression, Operators) {
 // in any letter case as taken) lacks an operand; a word that only ends in an operator's
 // letters, a number's digits and a name's part do not.
 TEST(RewriteExpression, EndsInOperator) {
-  for (const char* word : {"AND", "OR", "XOR", "MOD", "SHL", "SHR", "NOT", "HIGH", "LOW", "+", "-", "*", "/", "("}) {
+  for (const char* word :
+       {"AND", "OR", "XOR", "MOD", "SHL", "SHR", "NOT", "HIGH", "LOW", "+", "-", "*", "/", "("}) {
     EXPECT_TRUE(general::endsInOperator(std::string("X ") + word)) << word;
     EXPECT_TRUE(general::endsInOperator(std::string("1+") + word)) << word;
   }
-  for (const char* text : {"", "X", "XOR1", "X_XOR", "AXOR", "MODE", "16'MOD", "$AND", "X.OR", "'+", "'A'", "X)", "SHLX", "LOWER"})
+  for (const char* text : {"", "X", "XOR1", "X_XOR", "AXOR", "MODE", "16'MOD", "$AND", "X.OR", "'+", "'A'",
+                           "X)", "SHLX", "LOWER"})
     EXPECT_FALSE(general::endsInOperator(text)) << text;
 }
 
@@ -136,10 +138,19 @@ TEST(RewriteExpression, NamesArePassedOverWhole) {
 // name. A name cannot start with either, so an operator word behind a leading one stands alone.
 TEST(RewriteExpression, UnderscoreAndQuestionMarkBesideOperatorWords) {
   expectAll({
-      {"X_AND", "X_AND"},     {"AND_X", "AND_X"},       {"X?OR", "X?OR"},           {"OR?1", "OR?1"},
-      {"A_MOD_B", "A_MOD_B"}, {"NOT_1", "NOT_1"},       {"SHL_2", "SHL_2"},         {"HIGH_X", "HIGH_X"},
-      {"LOW?", "LOW?"},       {"Q_OR_R+1", "Q_OR_R+1"}, {"X_AND AND Y", "X_AND .AND. Y"},
-      {"_AND", "_.AND."},     {"?XOR", "?.XOR."},
+      {"X_AND", "X_AND"},
+      {"AND_X", "AND_X"},
+      {"X?OR", "X?OR"},
+      {"OR?1", "OR?1"},
+      {"A_MOD_B", "A_MOD_B"},
+      {"NOT_1", "NOT_1"},
+      {"SHL_2", "SHL_2"},
+      {"HIGH_X", "HIGH_X"},
+      {"LOW?", "LOW?"},
+      {"Q_OR_R+1", "Q_OR_R+1"},
+      {"X_AND AND Y", "X_AND .AND. Y"},
+      {"_AND", "_.AND."},
+      {"?XOR", "?.XOR."},
   });
 }
 
@@ -147,9 +158,21 @@ TEST(RewriteExpression, UnderscoreAndQuestionMarkBesideOperatorWords) {
 // with the number follows it.
 TEST(RewriteExpression, SuffixLettersOnWhatIsNoNumber) {
   expectAll({
-      {"1BO", "1BO"},   {"1BQ", "1BQ"},     {"1DO", "1DO"},     {"1DQ", "1DQ"}, {"1BX", "16'1B"},
-      {"1DX", "16'1D"}, {"10BH", "16'10B"}, {"12DH", "16'12D"}, {"8Q", "8Q"},   {"9O", "9O"},
-      {"1OH", "8'1H"},  {"1B_", "2'1_"},    {"1D?", "10'1?"},   {"0GH", "0GH"}, {"1DQ+1BX", "1DQ+16'1B"},
+      {"1BO", "1BO"},
+      {"1BQ", "1BQ"},
+      {"1DO", "1DO"},
+      {"1DQ", "1DQ"},
+      {"1BX", "16'1B"},
+      {"1DX", "16'1D"},
+      {"10BH", "16'10B"},
+      {"12DH", "16'12D"},
+      {"8Q", "8Q"},
+      {"9O", "9O"},
+      {"1OH", "8'1H"},
+      {"1B_", "2'1_"},
+      {"1D?", "10'1?"},
+      {"0GH", "0GH"},
+      {"1DQ+1BX", "1DQ+16'1B"},
   });
 }
 
@@ -157,12 +180,21 @@ TEST(RewriteExpression, SuffixLettersOnWhatIsNoNumber) {
 // each is converted, the walk going on behind it.
 TEST(RewriteExpression, QuotedRadixNumbersBesideOthers) {
   expectAll({
-      {"B'1+X'F", "2'1+16'F"},          {"O'17+H'1F", "8'17+16'1F"}, {"X'A-B'101", "16'A-2'101"},
-      {"D'9*O'7", "10'9*8'7"},          {"H'1F+0FH", "16'1F+16'F"},  {"Q'7+D'1", "8'7+10'1"},
-      {"0FH+X'F+B'1", "16'F+16'F+2'1"}, {"B'1+'A'", "2'1+\"A\""},     {"X'F'A'", "16'F\"A\""},
-      {"B'1$", "2'1APC"},               {"O'7H'F", "8'716'F"},
+      {"B'1+X'F", "2'1+16'F"},
+      {"O'17+H'1F", "8'17+16'1F"},
+      {"X'A-B'101", "16'A-2'101"},
+      {"D'9*O'7", "10'9*8'7"},
+      {"H'1F+0FH", "16'1F+16'F"},
+      {"Q'7+D'1", "8'7+10'1"},
+      {"0FH+X'F+B'1", "16'F+16'F+2'1"},
+      {"B'1+'A'", "2'1+\"A\""},
+      {"X'F'A'", "16'F\"A\""},
+      {"B'1$", "2'1APC"},
+      {"O'7H'F", "8'716'F"},
       // The digits of the base only: a digit behind them starts a number of its own.
-      {"B'12H", "2'116'2"},             {"O'78H", "8'716'8"},        {"D'9AH", "10'9AH"},
+      {"B'12H", "2'116'2"},
+      {"O'78H", "8'716'8"},
+      {"D'9AH", "10'9AH"},
       {"H'FGH", "16'FGH"},
   });
 }
@@ -171,9 +203,15 @@ TEST(RewriteExpression, QuotedRadixNumbersBesideOthers) {
 // not move the walk onto the quote of its own base.
 TEST(RewriteExpression, CharacterConstantsBesideNumbers) {
   expectAll({
-      {"0FH+'\"'", "16'F+\"\"\"\""}, {"'A'+0FH", "\"A\"+16'F"},   {"1+'1'", "1+\"1\""},
-      {"'0'+10B", "\"0\"+2'10"},     {"0AH+''''", "16'A+\"'\""}, {"12H+'B'", "16'12+\"B\""},
-      {"'\"'+0FH", "\"\"\"\"+16'F"}, {"0FFH'A'", "16'FF\"A\""},    {"07H'\"'", "16'7\"\"\"\""},
+      {"0FH+'\"'", "16'F+\"\"\"\""},
+      {"'A'+0FH", "\"A\"+16'F"},
+      {"1+'1'", "1+\"1\""},
+      {"'0'+10B", "\"0\"+2'10"},
+      {"0AH+''''", "16'A+\"'\""},
+      {"12H+'B'", "16'12+\"B\""},
+      {"'\"'+0FH", "\"\"\"\"+16'F"},
+      {"0FFH'A'", "16'FF\"A\""},
+      {"07H'\"'", "16'7\"\"\"\""},
   });
 }
 
@@ -231,7 +269,8 @@ TEST(RewriteExpression, FastCoreMatchesTheGeneralCoreOnRandomTexts) {
       source += "\r\n";
     }
     options.report = round % 2 == 1;
-    ASSERT_EQ(passDifference(translateWithFastCore(source, options), translateWithGeneralCore(source, options)), "")
+    ASSERT_EQ(
+        passDifference(translateWithFastCore(source, options), translateWithGeneralCore(source, options)), "")
         << "round " << round;
   }
 }

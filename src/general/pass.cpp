@@ -4,8 +4,8 @@
 
 #include "findings/finding_record.h"
 #include "general/console_report.h"
-#include "general/expression.h"
 #include "general/dispatch.h"
+#include "general/expression.h"
 #include "general/read_back.h"
 #include "general/scanner.h"
 
@@ -23,8 +23,9 @@ static_assert(4 * kTextCapacity + 4 * kReadLimit < static_cast<int>(kLineOutputR
 bool isRelocationAttribute(std::string_view value) {
   if (value.size() < 3 || value.size() > 7 || value[0] < 'A' || value[0] > 'Z') return false;
   // The uCOM-75X's, then those of NEC's other assemblers that a shared source may carry.
-  for (std::string_view word : {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT", "PAGE0", "UNITP", "SADDR",
-                                "SADDRP", "CALLT0", "CALLF", "FIXED", "IHRAM", "LRAM", "DSPRAM", "IXRAM"})
+  for (std::string_view word :
+       {"UNIT", "ENT", "PAGE", "INBLOCK", "IENT", "IXENT", "SENT", "PAGE0", "UNITP", "SADDR", "SADDRP",
+        "CALLT0", "CALLF", "FIXED", "IHRAM", "LRAM", "DSPRAM", "IXRAM"})
     if (value == word) return true;
   return false;
 }
@@ -89,8 +90,6 @@ void translateSegment(TranslatorState& st, bool isData, int nameEnd) {
   st.ident.clear();
 }
 
-
-
 /// A control line "$WORD ..." that the word list decides; false when it has no rule.
 bool applyControlWordRule(TranslatorState& st) {
   if (st.words == nullptr || charAt(st, st.pos) != '$') return false;
@@ -100,7 +99,9 @@ bool applyControlWordRule(TranslatorState& st) {
   char word[1 + kIdentCapacity];
   word[0] = '$';
   std::memcpy(word + 1, st.ident.data(), static_cast<size_t>(st.ident.length()));
-  const WordRule* rule = st.ident.empty() ? nullptr : st.words->find(std::string_view(word, 1 + static_cast<size_t>(st.ident.length())));
+  const WordRule* rule =
+      st.ident.empty() ? nullptr
+                       : st.words->find(std::string_view(word, 1 + static_cast<size_t>(st.ident.length())));
   if (rule == nullptr) {
     st.pos = dollar;
     return false;

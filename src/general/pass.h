@@ -7,9 +7,9 @@
 // Tested by: pass_test.cpp; the fixtures; the differential test (the fast core against it).
 
 #include "findings/finding_record.h"
-#include "io/text_io.h"
 #include "general/expression.h"
 #include "general/translator_state.h"
+#include "io/text_io.h"
 
 namespace kestravo::general {
 

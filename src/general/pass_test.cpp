@@ -30,8 +30,10 @@ void expectStatements(const LinesCase* begin, const LinesCase* end) {
   for (const LinesCase* c = begin; c != end; ++c) {
     const std::string input = tabs(c->source) + "\r\n";
     EXPECT_EQ(translateText(input).file, crlf(c->output)) << c->source;
-    EXPECT_EQ(translateWithFastCore(input, PassOptions{}).file, crlf(c->output)) << "fast core: " << c->source;
-    EXPECT_EQ(translateWithGeneralCore(input, PassOptions{}).file, crlf(c->output)) << "general core: " << c->source;
+    EXPECT_EQ(translateWithFastCore(input, PassOptions{}).file, crlf(c->output))
+        << "fast core: " << c->source;
+    EXPECT_EQ(translateWithGeneralCore(input, PassOptions{}).file, crlf(c->output))
+        << "general core: " << c->source;
   }
 }
 
@@ -127,10 +129,12 @@ TEST(Pass, FieldsEndingAtTheLineLimit) {
                     "|MOVE|[MBS]+" + name(7) + ",A");
     expectStatement("|BR|" + std::string(length - 4, 'N'), "|JUMP|" + name(4), "|JUMP|" + name(4));
     expectStatement("X EQU " + std::string(length - 6, 'N'), "X = " + name(6), "X = " + name(6));
-    expectStatement("|SET1|F." + std::string(length - 8, '1'), "|SET.4|[MBS]+F:#" + std::string(std::min<size_t>(length, 254) - 8, '1'),
+    expectStatement("|SET1|F." + std::string(length - 8, '1'),
+                    "|SET.4|[MBS]+F:#" + std::string(std::min<size_t>(length, 254) - 8, '1'),
                     "|SET|[MBS]+F:#" + std::string(std::min<size_t>(length, 254) - 8, '1'));
     const std::string nop = "|NOP|" + std::string(length - 6, ' ') + ";";
-    expectStatement(nop, nop.substr(0, std::min<size_t>(length, 254)), nop.substr(0, std::min<size_t>(length, 254)));
+    expectStatement(nop, nop.substr(0, std::min<size_t>(length, 254)),
+                    nop.substr(0, std::min<size_t>(length, 254)));
   }
 }
 
@@ -141,7 +145,8 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
   PassOptions options;
   options.report = true;
   options.located = true;
-  const std::string heads[] = {"\tMOV\tA,", "X EQU ", "L: DB ", "\tBR\t", "\tSET1\t", "\tcpu\t", "\tMOV\tA,#"};
+  const std::string heads[] = {"\tMOV\tA,", "X EQU ",  "L: DB ",    "\tBR\t",
+                               "\tSET1\t",  "\tcpu\t", "\tMOV\tA,#"};
   const std::string tails[] = {"", "1", "@HL", ";c", "'", "X;", "1 2", "`"};
   for (const std::string& head : heads) {
     for (const std::string& tail : tails) {
@@ -152,9 +157,11 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
           if (head.size() + run.size() + tail.size() >= length) continue;
           const std::string filler(length - head.size() - run.size() - tail.size(), 'Q');
           const std::string source = head + filler + run + tail + "\r\n" + "\t" + run + "NOP" + run + "\r\n";
-          const std::string difference = passDifference(translateTextWith(source, options), translateWithGeneralCore(source, options));
+          const std::string difference =
+              passDifference(translateTextWith(source, options), translateWithGeneralCore(source, options));
           ASSERT_EQ(difference, "") << "length " << length << ", " << blanks << " blanks: " << source;
-          ASSERT_EQ(checkFastCoreTakes(source, options), "") << "length " << length << ", " << blanks << " blanks: " << source;
+          ASSERT_EQ(checkFastCoreTakes(source, options), "")
+              << "length " << length << ", " << blanks << " blanks: " << source;
         }
       }
     }
@@ -166,12 +173,13 @@ TEST(Pass, BlankRunsAndFieldsAtTheLineLimitAsByTheReference) {
 // number in brackets at the end.
 TEST(Pass, LocatedLinesReadAsGccDiagnostics) {
   const std::regex gcc(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
-  const std::string input = crlf({"LOOP: 123", "|MOV|A", "|MVO|A,B", "|cpu|75104", "|END|'", "|MOV|A,@LH",
-                                  "|BR|$+2", "|NOP"});
+  const std::string input =
+      crlf({"LOOP: 123", "|MOV|A", "|MVO|A,B", "|cpu|75104", "|END|'", "|MOV|A,@LH", "|BR|$+2", "|NOP"});
   PassOptions options;
   options.located = true;
   options.warnings = true;
-  for (const PassOutput& out : {translateTextWith(input, options), translateWithGeneralCore(input, options)}) {
+  for (const PassOutput& out :
+       {translateTextWith(input, options), translateWithGeneralCore(input, options)}) {
     std::vector<std::string> found;
     for (size_t at = 0; at < out.console.size();) {
       const size_t end = out.console.find("\r\n", at);

@@ -79,7 +79,8 @@ int sourceColumnOf(const TranslatorState& st, const calm::Reading& r) {
 /// bytes in the source, letter case aside); else the field's own column.
 int byteColumn(std::string_view field, size_t offset, std::string_view source, int column) {
   const size_t from = static_cast<size_t>(column - 1);
-  if (offset == 0 || offset > field.size() || from > source.size() || source.size() - from < offset) return column;
+  if (offset == 0 || offset > field.size() || from > source.size() || source.size() - from < offset)
+    return column;
   for (size_t k = 0; k < offset; ++k)
     if (upperCased(field[k]) != upperCased(source[from + k])) return column;
   return column + static_cast<int>(offset);
@@ -98,7 +99,7 @@ void readBack(TranslatorState& st, std::string_view written, std::string_view so
                                     ? st.line.view().substr(static_cast<size_t>(st.valuesFrom - 1),
                                                             static_cast<size_t>(st.valuesTo - st.valuesFrom))
                                     : written;
-  const calm::Reading r = !values                                                    ? calm::readLines(text)
+  const calm::Reading r = !values                                                  ? calm::readLines(text)
                           : st.ruleApplied->operands == WordRule::Operands::kNames ? calm::readNames(text)
                           : st.ruleApplied->operands == WordRule::Operands::kBits  ? calm::readBitValues(text)
                                                                                    : calm::readValues(text);

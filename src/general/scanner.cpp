@@ -1,7 +1,7 @@
 #include "general/scanner.h"
 
-#include "general/dispatch.h"
 #include "general/console_report.h"
+#include "general/dispatch.h"
 
 #if defined(__SSE2__) && !defined(KESTRAVO_PORTABLE_SCANS)
 #include <emmintrin.h>
@@ -207,7 +207,8 @@ void expectStatementEnd(TranslatorState& st) {
   // Whether a word left as written is a typo is told only where the cause is shown: the report
   // and /L.
   const bool causeShown = st.findings != nullptr || st.locatedReports;
-  const bool typo = st.leftAsWritten && causeShown && !likelyMeant(st.ident.view(), !st.definedName.empty()).empty();
+  const bool typo =
+      st.leftAsWritten && causeShown && !likelyMeant(st.ident.view(), !st.definedName.empty()).empty();
   const Cause cause = st.leftAsWritten ? (typo ? Cause::kLikelyTypo : Cause::kUntranslatedWord)
                       : st.pos > from  ? Cause::kBlankEndsOperand
                                        : Cause::kExtraText;
@@ -218,9 +219,9 @@ void expectFirstWord(TranslatorState& st, bool behindLabel) {
   skipBlanks(st);
   if (atStatementEnd(st)) return;
   const char c = charAt(st, st.pos);
-  const Cause cause = c == '$' && !behindLabel               ? Cause::kControlLine
-                      : c == '?' || c == '_' || c == '@'     ? Cause::kNameStart
-                                                             : Cause::kNoMnemonic;
+  const Cause cause = c == '$' && !behindLabel           ? Cause::kControlLine
+                      : c == '?' || c == '_' || c == '@' ? Cause::kNameStart
+                                                         : Cause::kNoMnemonic;
   reportError(st, 46, cause);
 }
 

@@ -17,13 +17,13 @@ namespace kestravo::general {
 constexpr char kCR = '\r';
 
 using vocabulary::ByteClass;
+using vocabulary::definesNameInFront;
 using vocabulary::inClass;
 using vocabulary::kBlankByte;
 using vocabulary::kIdentByte;
 using vocabulary::kLetterByte;
 using vocabulary::kOperandStopByte;
 using vocabulary::kStatementEndByte;
-using vocabulary::definesNameInFront;
 using vocabulary::likelyMeant;
 using vocabulary::neverBehindName;
 
@@ -35,7 +35,9 @@ inline char charAt(const TranslatorState& st, int p) {
 /// True if the byte at pos is a space or a TAB.
 inline bool atBlank(const TranslatorState& st) { return inClass(charAt(st, st.pos), kBlankByte); }
 /// True if the byte at pos is the CR end or a semicolon.
-inline bool atStatementEnd(const TranslatorState& st) { return inClass(charAt(st, st.pos), kStatementEndByte); }
+inline bool atStatementEnd(const TranslatorState& st) {
+  return inClass(charAt(st, st.pos), kStatementEndByte);
+}
 /// Moves pos over spaces and TABs.
 inline void skipBlanks(TranslatorState& st) {
   while (atBlank(st)) ++st.pos;

@@ -81,9 +81,18 @@ TEST(ShortString, EditsAtTheEdges) {
     const char* text;
     const char* result;
   } cases[] = {
-      {2, 2, "xy", "AxyD"},      {2, 1, "xyz", "AxyzCD"},  {1, 4, "", ""},         {5, 0, "EF", "ABCDEF"},
-      {0, 1, "x", "xABCD"},      {-2, 3, "x", "xABCD"},    {6, 0, "x", "ABCDx"},     {9, 2, "x", "ABCDx"},
-      {2, -1, "x", "AxBCD"},     {3, 9, "x", "ABx"},       {2, 1, "wxyzvu", "AwxyzvuC"}, {1, 0, "123456789", "12345678"},
+      {2, 2, "xy", "AxyD"},
+      {2, 1, "xyz", "AxyzCD"},
+      {1, 4, "", ""},
+      {5, 0, "EF", "ABCDEF"},
+      {0, 1, "x", "xABCD"},
+      {-2, 3, "x", "xABCD"},
+      {6, 0, "x", "ABCDx"},
+      {9, 2, "x", "ABCDx"},
+      {2, -1, "x", "AxBCD"},
+      {3, 9, "x", "ABx"},
+      {2, 1, "wxyzvu", "AwxyzvuC"},
+      {1, 0, "123456789", "12345678"},
       {4, 1, "1234567", "ABC12345"},
   };
   for (const Case& c : cases) {

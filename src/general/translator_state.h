@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "findings/finding.h"
-#include "io/text_io.h"
 #include "general/included_files.h"
 #include "general/short_string.h"
+#include "io/text_io.h"
 #include "vocabulary/word_bytes.h"
 #include "words/word_list.h"
 

@@ -1,6 +1,6 @@
+#include "general/data_operand.h"
 #include "general/field_replacement.h"
 #include "general/rewriters.h"
-#include "general/data_operand.h"
 #include "general/scanner.h"
 
 namespace kestravo::general {

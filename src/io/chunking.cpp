@@ -116,7 +116,8 @@ size_t countLineEnds(const char* data, size_t size) {
       const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
       const __m128i crs = _mm_cmpeq_epi8(bytes, cr);
       const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
-      counts = _mm_add_epi8(_mm_sub_epi8(_mm_sub_epi8(counts, crs), lfs), _mm_and_si128(crs, _mm_cmpeq_epi8(next, lf)));
+      counts = _mm_add_epi8(_mm_sub_epi8(_mm_sub_epi8(counts, crs), lfs),
+                            _mm_and_si128(crs, _mm_cmpeq_epi8(next, lf)));
     }
     const __m128i sums = _mm_sad_epu8(counts, zero);
     ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));

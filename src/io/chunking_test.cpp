@@ -39,7 +39,10 @@ TEST(ChunkSplitter, CutsBehindLineEndsAndNeverBetweenCrAndLf) {
   // A line longer than a chunk keeps its first `keep` bytes and its end.
   EXPECT_EQ(chunksOf("0123456789ABCDEF\r\nX", 1, 8), (V{"0123\r\n", "X"}));
   EXPECT_EQ(chunksOf("0123456789ABCDEF", 1, 8), (V{"0123"}));
-  EXPECT_EQ(chunksOf("0123456789ABCDEF\x1a" "Z", 1, 8), (V{"0123\x1a"}));
+  EXPECT_EQ(chunksOf("0123456789ABCDEF\x1a"
+                     "Z",
+                     1, 8),
+            (V{"0123\x1a"}));
   EXPECT_EQ(chunksOf("0123456\r\n", 1, 8), (V{"0123\r\n"}));
 }
 

@@ -92,7 +92,8 @@ bool catchInterruptions() {
   sigemptyset(&caughtSignals);
   for (const Caught& c : kCaught) {
     struct sigaction now {};
-    if (sigaction(c.number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&caughtSignals, c.number);
+    if (sigaction(c.number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+      sigaddset(&caughtSignals, c.number);
   }
   sigset_t before;
   if (pthread_sigmask(SIG_BLOCK, &caughtSignals, &before) != 0) return false;

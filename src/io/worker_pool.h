@@ -6,14 +6,14 @@
 // Tested by: parallel_pass_test.cpp; tests/stress/stress.cpp; tests/e2e/hostile_test.cpp
 // (memory caps).
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#include <pthread.h>
 
 namespace kestravo {
 

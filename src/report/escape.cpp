@@ -87,13 +87,25 @@ void writeHtmlText(OutputBuffer& out, std::string_view s) {
     const unsigned char c = static_cast<unsigned char>(s[k]);
     size_t n = 1;
     switch (c) {
-      case '&': out.write("&amp;"); break;
-      case '<': out.write("&lt;"); break;
-      case '>': out.write("&gt;"); break;
-      case '"': out.write("&quot;"); break;
-      case '\'': out.write("&#39;"); break;
+      case '&':
+        out.write("&amp;");
+        break;
+      case '<':
+        out.write("&lt;");
+        break;
+      case '>':
+        out.write("&gt;");
+        break;
+      case '"':
+        out.write("&quot;");
+        break;
+      case '\'':
+        out.write("&#39;");
+        break;
       case '\t':
-      case '\n': out.put(static_cast<char>(c)); break;
+      case '\n':
+        out.put(static_cast<char>(c));
+        break;
       default:
         if (c == '\r' && k + 1 < s.size() && s[k + 1] == '\n') break;
         n = c >= 0x80 ? utf8Length(s.substr(k)) : (c < 0x20 || c == 0x7F) ? 0 : 1;

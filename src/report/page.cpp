@@ -4,12 +4,11 @@
 #include <map>
 #include <string>
 
-#include "report/escape.h"
 #include "findings/finding_texts.h"
-#include "vocabulary/nec_words.h"
 #include "general/console_report.h"
+#include "report/escape.h"
 #include "version.h"
-
+#include "vocabulary/nec_words.h"
 
 namespace kestravo {
 
@@ -178,7 +177,8 @@ void writeStatement(OutputBuffer& out, size_t fileIndex, const ReportedFile& fil
   writeKinds(out, f);
   out.write("<div class=\"pair\"><div><div class=\"label\">source</div><pre>");
   if (f.errNo != 0) {
-    writeSourceWithCaret(out, f.source, f.sourceCol, "fault", std::to_string(f.errNo) + " " + std::string(general::errorText(f.errNo)));
+    writeSourceWithCaret(out, f.source, f.sourceCol, "fault",
+                         std::to_string(f.errNo) + " " + std::string(general::errorText(f.errNo)));
   } else if (f.doubt != Doubt::kNone) {
     writeSourceWithCaret(out, f.source, f.doubtCol, "doubt", "doubtful");
   } else {
@@ -223,7 +223,8 @@ std::vector<Bar> barsOf(const std::vector<ReportedFile>& files, const Totals& t,
     sum.doubtful += c.doubtful;
     sum.flagged += c.flagged;
   }
-  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.c.findings() > b.c.findings(); });
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const Bar& a, const Bar& b) { return a.c.findings() > b.c.findings(); });
   return bars;
 }
 
@@ -232,7 +233,8 @@ void writeBar(OutputBuffer& out, const Bar& b, std::int64_t most) {
   out.write("<span class=\"path\">");
   writeHtmlText(out, b.name);
   out.write("</span><span class=\"bar\">");
-  const std::pair<const char*, std::int64_t> parts[] = {{"fault", b.c.faults}, {"left", b.c.left}, {"doubt", b.c.doubtful}};
+  const std::pair<const char*, std::int64_t> parts[] = {
+      {"fault", b.c.faults}, {"left", b.c.left}, {"doubt", b.c.doubtful}};
   for (const auto& [kind, n] : parts) {
     if (n == 0) continue;
     out.write("<span class=\"");
@@ -258,8 +260,9 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
   const size_t shown = std::min<size_t>(bars.size(), 20);
   out.write("<h2>Where the work is</h2>\n<p class=\"muted\">Findings ");
   out.write(byFolder ? "per folder" : "per file");
-  out.write(": <span class=\"kind fault\">faults</span>, <span class=\"kind left\">left as written</span>, "
-            "<span class=\"kind doubt\">doubtful</span>");
+  out.write(
+      ": <span class=\"kind fault\">faults</span>, <span class=\"kind left\">left as written</span>, "
+      "<span class=\"kind doubt\">doubtful</span>");
   if (shown < bars.size()) {
     out.write("; the ");
     out.writeNumber(static_cast<long long>(shown));
@@ -273,9 +276,10 @@ void writeBars(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
 }
 
 void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
-  out.write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<title>KESTRAVO porting report</title>\n");
+  out.write(
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>KESTRAVO porting report</title>\n");
   out.write(kStyle);
   out.write("</head>\n<body>\n<main>\n<h1>Porting report</h1>\n<p class=\"muted\">KESTRAVO " KESTRAVO_VERSION
             ": what the translation from NEC to CALM left for a person to do.</p>\n<div class=\"totals\">");
@@ -292,8 +296,9 @@ void writeHead(OutputBuffer& out, const std::vector<ReportedFile>& files, const 
 
 void writeFaultGroup(OutputBuffer& out, const Totals& t) {
   if (t.faultsByCause.empty()) return;
-  out.write("<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th>cause</th>"
-            "<th class=\"n\">statements</th></tr></thead><tbody>\n");
+  out.write(
+      "<section><h2>Faults</h2>\n<table><thead><tr><th>error</th><th>message</th><th>cause</th>"
+      "<th class=\"n\">statements</th></tr></thead><tbody>\n");
   for (const auto& [fault, n] : t.faultsByCause) {
     out.write("<tr><td>");
     out.writeNumber(fault.first);
@@ -310,10 +315,13 @@ void writeFaultGroup(OutputBuffer& out, const Totals& t) {
 
 void writeLeftGroup(OutputBuffer& out, const Totals& t) {
   if (t.leftByWord.empty()) return;
-  out.write("<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate (assembler directives, "
-            "macros): the statements stand in the output as in the source. A statement with an operand behind its "
-            "word is a fault as well (error 46), and counts among the faults.</p>\n"
-            "<table><thead><tr><th>word</th><th class=\"n\">statements</th><th class=\"n\">files</th></tr></thead><tbody>\n");
+  out.write(
+      "<section><h2>Left as written</h2>\n<p class=\"muted\">First words KESTRAVO does not translate "
+      "(assembler directives, "
+      "macros): the statements stand in the output as in the source. A statement with an operand behind its "
+      "word is a fault as well (error 46), and counts among the faults.</p>\n"
+      "<table><thead><tr><th>word</th><th class=\"n\">statements</th><th "
+      "class=\"n\">files</th></tr></thead><tbody>\n");
   std::vector<std::pair<std::string, WordCount>> words(t.leftByWord.begin(), t.leftByWord.end());
   std::stable_sort(words.begin(), words.end(),
                    [](const auto& a, const auto& b) { return a.second.statements > b.second.statements; });
@@ -321,7 +329,8 @@ void writeLeftGroup(OutputBuffer& out, const Totals& t) {
     out.write("<tr><td><code>");
     writeHtmlText(out, word);
     out.write("</code>");
-    if (const std::string_view meant = vocabulary::likelyMeant(word, !n.names.first.empty()); !meant.empty()) {
+    if (const std::string_view meant = vocabulary::likelyMeant(word, !n.names.first.empty());
+        !meant.empty()) {
       out.write(" <span class=\"muted\">did you mean <code>");
       writeHtmlText(out, meant);
       out.write("</code>?</span>");
@@ -341,11 +350,13 @@ void writeLeftGroup(OutputBuffer& out, const Totals& t) {
 
 void writeDoubtGroup(OutputBuffer& out, const Totals& t) {
   if (t.doubtsByKind.empty()) return;
-  out.write("<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but not what the "
-            "NEC source means: the mechanical rules read it otherwise than NEC does, an operand that takes a "
-            "value or an address holds no valid expression, or the CALM written, read back, is not well "
-            "formed.</p>\n"
-            "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+  out.write(
+      "<section><h2>Doubtful translations</h2>\n<p class=\"muted\">Translated without a fault, but not what "
+      "the "
+      "NEC source means: the mechanical rules read it otherwise than NEC does, an operand that takes a "
+      "value or an address holds no valid expression, or the CALM written, read back, is not well "
+      "formed.</p>\n"
+      "<table><thead><tr><th>why</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
   for (const auto& [kind, n] : t.doubtsByKind) {
     out.write("<tr><td>");
     writeHtmlText(out, doubtText(kind));
@@ -358,9 +369,10 @@ void writeDoubtGroup(OutputBuffer& out, const Totals& t) {
 
 void writeHandledGroup(OutputBuffer& out, const Totals& t) {
   if (t.handledByRule.empty()) return;
-  out.write("<section><h2>Handled by the word list</h2>\n<p class=\"muted\">First words decided by the word "
-            "list's rules: no faults. A rule that decided nothing may name a word that is spelt otherwise.</p>\n"
-            "<table><thead><tr><th>rule's word</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
+  out.write(
+      "<section><h2>Handled by the word list</h2>\n<p class=\"muted\">First words decided by the word "
+      "list's rules: no faults. A rule that decided nothing may name a word that is spelt otherwise.</p>\n"
+      "<table><thead><tr><th>rule's word</th><th class=\"n\">statements</th></tr></thead><tbody>\n");
   for (const auto& [word, n] : t.handledByRule) {
     out.write("<tr><td><code>");
     writeHtmlText(out, word);
@@ -374,13 +386,15 @@ void writeHandledGroup(OutputBuffer& out, const Totals& t) {
 }
 
 void writeFileTable(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t) {
-  out.write("<h2>Files</h2>\n<table id=\"files\"><thead><tr>"
-            "<th><button type=\"button\" data-column=\"0\">file</button></th>"
-            "<th class=\"n\"><button type=\"button\" data-column=\"1\" data-numeric=\"1\">lines</button></th>"
-            "<th class=\"n\"><button type=\"button\" data-column=\"2\" data-numeric=\"1\">faults</button></th>"
-            "<th class=\"n\"><button type=\"button\" data-column=\"3\" data-numeric=\"1\">left as written</button></th>"
-            "<th class=\"n\"><button type=\"button\" data-column=\"4\" data-numeric=\"1\">doubtful</button></th>"
-            "</tr></thead><tbody>\n");
+  out.write(
+      "<h2>Files</h2>\n<table id=\"files\"><thead><tr>"
+      "<th><button type=\"button\" data-column=\"0\">file</button></th>"
+      "<th class=\"n\"><button type=\"button\" data-column=\"1\" data-numeric=\"1\">lines</button></th>"
+      "<th class=\"n\"><button type=\"button\" data-column=\"2\" data-numeric=\"1\">faults</button></th>"
+      "<th class=\"n\"><button type=\"button\" data-column=\"3\" data-numeric=\"1\">left as "
+      "written</button></th>"
+      "<th class=\"n\"><button type=\"button\" data-column=\"4\" data-numeric=\"1\">doubtful</button></th>"
+      "</tr></thead><tbody>\n");
   for (size_t k = 0; k < files.size(); ++k) {
     const FileCounts& c = t.files[k];
     out.write("<tr><td class=\"path\">");
@@ -404,8 +418,9 @@ void writeFileTable(OutputBuffer& out, const std::vector<ReportedFile>& files, c
 }
 
 void writeFilter(OutputBuffer& out, const Totals& t) {
-  out.write("<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
-            "<option value=\"\">every kind</option>");
+  out.write(
+      "<h2>Flagged statements</h2>\n<p class=\"filter\"><label>Show <select id=\"kind\">"
+      "<option value=\"\">every kind</option>");
   for (const auto& [number, n] : t.faultsByNumber) {
     out.write("<option value=\"e");
     out.writeNumber(number);
@@ -429,8 +444,8 @@ void writeFilter(OutputBuffer& out, const Totals& t) {
 
 /// One file's flagged statements, as many as the limits leave room for; shown counts the
 /// statements shown so far. Returns how many were not shown.
-std::int64_t writeFileSection(OutputBuffer& out, size_t k, const ReportedFile& file, const ReportLimits& limits,
-                              size_t& shown) {
+std::int64_t writeFileSection(OutputBuffer& out, size_t k, const ReportedFile& file,
+                              const ReportLimits& limits, size_t& shown) {
   out.write("<section class=\"file\" id=\"f");
   out.writeNumber(static_cast<long long>(k));
   out.write("\"><h3 class=\"path\">");
@@ -458,7 +473,8 @@ std::int64_t writeFileSection(OutputBuffer& out, size_t k, const ReportedFile& f
   return left;
 }
 
-void writeFlagged(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+void writeFlagged(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t,
+                  const ReportLimits& limits) {
   if (t.findings() == 0 && t.handled == 0) return;
   writeFilter(out, t);
   size_t shown = 0;
@@ -476,7 +492,8 @@ void writeFlagged(OutputBuffer& out, const std::vector<ReportedFile>& files, con
 
 }  // namespace
 
-void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t, const ReportLimits& limits) {
+void writeHtml(OutputBuffer& out, const std::vector<ReportedFile>& files, const Totals& t,
+               const ReportLimits& limits) {
   writeHead(out, files, t);
   writeBars(out, files, t);
   out.write("<div class=\"groups\">\n");

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "io/output_file.h"
 #include "report/page.h"
 #include "report/sarif.h"
 #include "report/words.h"
-#include "io/output_file.h"
 
 namespace kestravo {
 
@@ -27,7 +27,9 @@ std::string writeOne(OutputFile& file, const std::string& name, Write write) {
   FileSink sink(file.file());
   OutputBuffer out(&sink);
   write(out);
-  if (!out.flush()) return "cannot write report " + name + ": " + std::strerror(out.errorNumber() != 0 ? out.errorNumber() : EIO);
+  if (!out.flush())
+    return "cannot write report " + name + ": " +
+           std::strerror(out.errorNumber() != 0 ? out.errorNumber() : EIO);
   return {};
 }
 
@@ -37,7 +39,8 @@ std::string writeReport(const std::string& baseName, const std::vector<ReportedF
                         const words::WordList* words, const ReportLimits& limits) {
   for (const ReportedFile& f : files)
     if (f.spool != nullptr && f.spool->failed())
-      return "cannot keep the report's findings: " + std::string(std::strerror(f.spool->errorNumber() != 0 ? f.spool->errorNumber() : EIO));
+      return "cannot keep the report's findings: " +
+             std::string(std::strerror(f.spool->errorNumber() != 0 ? f.spool->errorNumber() : EIO));
   bool readFailed = false;
   const Totals totals = countAll(files, words, readFailed);
   if (readFailed) return "cannot read back the report's findings";
@@ -49,16 +52,22 @@ std::string writeReport(const std::string& baseName, const std::vector<ReportedF
   OutputFile html;
   OutputFile sarif;
   OutputFile wordList;
-  std::string failure = writeOne(html, baseName + ".html", [&](OutputBuffer& out) { writeHtml(out, files, totals, limits); });
+  std::string failure =
+      writeOne(html, baseName + ".html", [&](OutputBuffer& out) { writeHtml(out, files, totals, limits); });
   if (failure.empty())
-    failure = writeOne(sarif, baseName + ".sarif", [&](OutputBuffer& out) { writeSarif(out, files, totals); });
+    failure =
+        writeOne(sarif, baseName + ".sarif", [&](OutputBuffer& out) { writeSarif(out, files, totals); });
   if (failure.empty())
-    failure = writeOne(wordList, baseName + ".words", [&](OutputBuffer& out) { writeWordList(out, totals, words); });
+    failure = writeOne(wordList, baseName + ".words",
+                       [&](OutputBuffer& out) { writeWordList(out, totals, words); });
   if (!failure.empty()) return failure;  // the temporaries go with the OutputFiles
   // All are complete: put them in place.
-  if (!html.commit()) return "cannot write report " + baseName + ".html: " + std::strerror(html.errorNumber());
-  if (!sarif.commit()) return "cannot write report " + baseName + ".sarif: " + std::strerror(sarif.errorNumber());
-  if (!wordList.commit()) return "cannot write report " + baseName + ".words: " + std::strerror(wordList.errorNumber());
+  if (!html.commit())
+    return "cannot write report " + baseName + ".html: " + std::strerror(html.errorNumber());
+  if (!sarif.commit())
+    return "cannot write report " + baseName + ".sarif: " + std::strerror(sarif.errorNumber());
+  if (!wordList.commit())
+    return "cannot write report " + baseName + ".words: " + std::strerror(wordList.errorNumber());
   return {};
 }
 

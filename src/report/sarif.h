@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "report/totals.h"
 #include "io/text_io.h"
+#include "report/totals.h"
 
 namespace kestravo {
 

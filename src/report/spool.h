@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "io/byte_stream.h"
 #include "findings/finding_record.h"
+#include "io/byte_stream.h"
 #include "io/text_io.h"
 
 namespace kestravo {

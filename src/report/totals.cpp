@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "report/escape.h"
-#include "words/starting_word_list.h"
 #include "findings/finding_texts.h"
-#include "vocabulary/nec_words.h"
 #include "general/console_report.h"
 #include "general/scanner.h"
+#include "report/escape.h"
+#include "vocabulary/nec_words.h"
+#include "words/starting_word_list.h"
 
 namespace kestravo {
 int wordColumn(std::string_view source) {
@@ -44,7 +44,8 @@ int codePointColumn(std::string_view text, int byteColumn) {
 
 std::string faultMessage(const Finding& f) {
   std::string text(general::errorText(f.errNo));
-  if (f.cause != Cause::kNone) text.append("; ").append(causeText(f.cause, f.word, vocabulary::likelyMeant(f.word, !f.name.empty())));
+  if (f.cause != Cause::kNone)
+    text.append("; ").append(causeText(f.cause, f.word, vocabulary::likelyMeant(f.word, !f.name.empty())));
   return text;
 }
 
@@ -58,9 +59,11 @@ std::string leftMessage(const Finding& f) {
 std::string causeTitle(Cause cause) {
   switch (cause) {
     case Cause::kUntranslatedWord:
-      return "the first word is not translated: the statement is left as written, and its operands are not read";
+      return "the first word is not translated: the statement is left as written, and its operands are not "
+             "read";
     case Cause::kLikelyTypo:
-      return "a typo? The word is one edit from a word that KESTRAVO translates (behind a name, from a directive "
+      return "a typo? The word is one edit from a word that KESTRAVO translates (behind a name, from a "
+             "directive "
              "that defines it); it is not translated: the statement is left as written";
     default:
       return causeText(cause, {});
@@ -68,7 +71,8 @@ std::string causeTitle(Cause cause) {
 }
 
 std::string handledMessage(const Finding& f) {
-  return std::string(f.ruleWord) + " is decided by the word list (its rule on line " + std::to_string(f.ruleLine) + ")";
+  return std::string(f.ruleWord) + " is decided by the word list (its rule on line " +
+         std::to_string(f.ruleLine) + ")";
 }
 
 Totals countAll(const std::vector<ReportedFile>& files, const words::WordList* words, bool& readFailed) {
@@ -128,6 +132,5 @@ Totals countAll(const std::vector<ReportedFile>& files, const words::WordList* w
   }
   return t;
 }
-
 
 }  // namespace kestravo

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "findings/finding.h"
 #include "report/spool.h"
 #include "words/starting_word_list.h"
 #include "words/word_list.h"
-#include "findings/finding.h"
 
 // What the page and the SARIF log both say of the findings: their messages, their columns and
 // the totals.

@@ -15,12 +15,12 @@ TEST(ReportFindings, ColumnsInCodePoints) {
     int byteColumn;
     int column;
   } cases[] = {
-      {"\tMOV\tA,#LOW DIGITS", 13, 13},          // ASCII: the same
-      {"\tMOV\tA,#LOW DIGITS", 19, 19},          // just behind the end
-      {"; \xc3\xa4\xc3\xb6 X", 8, 6},            // two letters of two bytes each in front
-      {"\xe2\x82\xac X", 5, 3},                  // one of three bytes
-      {"\x82\xa0 X", 4, 4},                      // two bytes that are no UTF-8: one each
-      {"\xc3 X", 3, 3},                          // a sequence cut short counts its byte
+      {"\tMOV\tA,#LOW DIGITS", 13, 13},  // ASCII: the same
+      {"\tMOV\tA,#LOW DIGITS", 19, 19},  // just behind the end
+      {"; \xc3\xa4\xc3\xb6 X", 8, 6},    // two letters of two bytes each in front
+      {"\xe2\x82\xac X", 5, 3},          // one of three bytes
+      {"\x82\xa0 X", 4, 4},              // two bytes that are no UTF-8: one each
+      {"\xc3 X", 3, 3},                  // a sequence cut short counts its byte
       {"AB", 1, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(codePointColumn(c.text, c.byteColumn), c.column) << c.text;
@@ -40,7 +40,8 @@ TEST(ReportFindings, PlaceAndMessageOfARecord) {
   f.cause = Cause::kUntranslatedWord;
   EXPECT_EQ(findingColumn(f), 8);
   EXPECT_EQ(faultMessage(f),
-            "end of statement expected; TITLE is not translated: the statement is left as written, and its operands "
+            "end of statement expected; TITLE is not translated: the statement is left as written, and its "
+            "operands "
             "are not read");
   Finding d;
   d.source = "\tBR\t$+2";
@@ -49,7 +50,8 @@ TEST(ReportFindings, PlaceAndMessageOfARecord) {
   d.expression = "$+2";
   EXPECT_EQ(findingColumn(d), 5);
   EXPECT_EQ(doubtMessage(d),
-            "\"$\" is read as the short-branch prefix; if the location counter is meant, write APC in its place: $+2");
+            "\"$\" is read as the short-branch prefix; if the location counter is meant, write APC in its "
+            "place: $+2");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 //
 // Tested by: the report fixtures (report_tree, words_tree).
 
+#include "io/text_io.h"
 #include "report/totals.h"
 #include "words/word_list.h"
-#include "io/text_io.h"
 
 namespace kestravo {
 

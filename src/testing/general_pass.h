@@ -34,7 +34,9 @@ inline bool isDirectiveLine(std::string_view line) {
   };
   const auto wordAt = [&](size_t& k) {
     std::string word;
-    for (; k < line.size() && (letter(k) || (line[k] >= '0' && line[k] <= '9') || line[k] == '_' || line[k] == '?'); ++k)
+    for (; k < line.size() &&
+           (letter(k) || (line[k] >= '0' && line[k] <= '9') || line[k] == '_' || line[k] == '?');
+         ++k)
       word += static_cast<char>(line[k] >= 'a' && line[k] <= 'z' ? line[k] - 32 : line[k]);
     return word;
   };

@@ -30,16 +30,20 @@ inline std::string trickyStatement(std::mt19937& random) {
     case 0:
       statement = pick({"X", "Q", "LOOP", "A1"}) + pick({"_", "?", "__"}) +
                   pick({"AND", "OR", "XOR", "NOT", "MOD", "SHL", "SHR", "HIGH", "LOW"});
-      if (random() % 2) statement = pick({"AND", "OR", "HIGH", "NOT", "_", "?"}) + pick({"_", "?"}) + pick({"X", "1", "Y2"});
-      statement = pick({"V EQU ", "\tMOV\tA,#", "\tDB\t"}) + statement + pick({"", "+1", " AND 0FH", " OR X_OR"});
+      if (random() % 2)
+        statement = pick({"AND", "OR", "HIGH", "NOT", "_", "?"}) + pick({"_", "?"}) + pick({"X", "1", "Y2"});
+      statement =
+          pick({"V EQU ", "\tMOV\tA,#", "\tDB\t"}) + statement + pick({"", "+1", " AND 0FH", " OR X_OR"});
       break;
     case 1:
       statement = pick({"\tDS\t", "\tMOV\tA,#", "N EQU "}) + pick({"1", "10", "12", "0", "9", "7"}) +
-                  pick({"B", "D", "H", "O", "Q", "X"}) + pick({"O", "Q", "X", "H", "_", "?", "G", "", "B", "D"});
+                  pick({"B", "D", "H", "O", "Q", "X"}) +
+                  pick({"O", "Q", "X", "H", "_", "?", "G", "", "B", "D"});
       break;
     case 2:
-      statement = pick({"R EQU ", "\tMOV\tA,#", "\tORG\t"}) + pick({"B'1", "X'F", "O'17", "H'1F", "D'9", "Q'7"}) +
-                  pick({"+", "-", "*", "", "'"}) + pick({"X'F", "B'101", "0FH", "'A'", "$", "H'1F", "1BO"});
+      statement = pick({"R EQU ", "\tMOV\tA,#", "\tORG\t"}) +
+                  pick({"B'1", "X'F", "O'17", "H'1F", "D'9", "Q'7"}) + pick({"+", "-", "*", "", "'"}) +
+                  pick({"X'F", "B'101", "0FH", "'A'", "$", "H'1F", "1BO"});
       break;
     case 3:
       statement = pick({"C EQU ", "\tMOV\tA,#", "\tDB\t"}) + pick({"0FH", "07H", "1", "12H", "0AH", "'\"'"}) +
@@ -48,7 +52,8 @@ inline std::string trickyStatement(std::mt19937& random) {
     case 4:
       statement = "\t";
       statement += pick({"MOV", "XCH", "AND", "OR", "XOR", "ADDS", "ADDC", "SUBS", "SUBC", "SKE"}) + "\t";
-      statement += random() % 3 ? pick({"A", "XA"}) + "," + pick({"@HL+", "@HL-"}) : pick({"@HL+", "@HL-"}) + ",A";
+      statement +=
+          random() % 3 ? pick({"A", "XA"}) + "," + pick({"@HL+", "@HL-"}) : pick({"@HL+", "@HL-"}) + ",A";
       break;
     case 5: {
       std::string label;
@@ -62,8 +67,9 @@ inline std::string trickyStatement(std::mt19937& random) {
     }
     case 6:
       statement = "\t";
-      statement += pick({"SET1\t", "CLR1\t", "SKT\t", "SKF\t", "SKTCLR\t", "AND1\tCY,", "OR1\tCY,", "MOV1\tCY,"}) +
-                   pick({"@H+X.@L", "A.B.@L", "@H+0FH.3", "X.@L.@L", "@H+X", "0FB0H.@L", "@H+X.Y.@L"});
+      statement +=
+          pick({"SET1\t", "CLR1\t", "SKT\t", "SKF\t", "SKTCLR\t", "AND1\tCY,", "OR1\tCY,", "MOV1\tCY,"}) +
+          pick({"@H+X.@L", "A.B.@L", "@H+0FH.3", "X.@L.@L", "@H+X", "0FB0H.@L", "@H+X.Y.@L"});
       break;
     default:
       statement = std::string(1, static_cast<char>('A' + random() % 26)) + pick({":", ":\t", ": ", ":  "}) +
@@ -103,37 +109,58 @@ struct OperandPieces {
   std::string expression(int depth) {
     std::string e;
     switch (random() % 9) {
-      case 0: e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"}); break;
-      case 1: e = pick({"1", "12", "0FFH", "0AH", "10B", "17O", "7Q", "99D", "1BH", "2B", "0", "1E", "0FB0H", "00H"}); break;
-      case 2: e = pick({"H'1F", "B'101", "O'17", "D'9", "X'f", "Q'7"}); break;
-      case 3: e = pick({"'A'", "'\"'", "''''", "' '", "'a'", "';'", "','"}); break;
-      case 4: e = pick({"$", "$+2", "$1", "$A"}); break;
+      case 0:
+        e = pick({"X", "LOOP", "A_1", "Q?", "R1B", "ab", "HIGHER", "TABLE", "CY"});
+        break;
+      case 1:
+        e = pick(
+            {"1", "12", "0FFH", "0AH", "10B", "17O", "7Q", "99D", "1BH", "2B", "0", "1E", "0FB0H", "00H"});
+        break;
+      case 2:
+        e = pick({"H'1F", "B'101", "O'17", "D'9", "X'f", "Q'7"});
+        break;
+      case 3:
+        e = pick({"'A'", "'\"'", "''''", "' '", "'a'", "';'", "','"});
+        break;
+      case 4:
+        e = pick({"$", "$+2", "$1", "$A"});
+        break;
       case 5:
         if (depth < 3) e = pick({"HIGH ", "LOW ", "NOT "}) + expression(depth + 1);
         if (depth < 3 && random() % 2) e = "(" + expression(depth + 1) + ")";
         break;
       default:
         if (depth < 3)
-          e = expression(depth + 1) + pick({"+", "-", "*", "/", " AND ", " OR ", " XOR ", " MOD ", " SHL ", " SHR "}) +
+          e = expression(depth + 1) +
+              pick({"+", "-", "*", "/", " AND ", " OR ", " XOR ", " MOD ", " SHL ", " SHR "}) +
               expression(depth + 1);
     }
     return e.empty() ? std::string("Y") : e;
   }
   std::string data() {
     switch (random() % 6) {
-      case 0: return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
-      case 1: return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
-      case 2: return pick({"@HL", "@DE", "@DL", "@HL+", "@HL-"});
-      case 3: return "#" + expression(0);
-      default: return expression(0);
+      case 0:
+        return pick({"A", "X", "H", "L", "D", "E", "B", "C"});
+      case 1:
+        return pick({"XA", "HL", "DE", "BC", "XA'", "BC'"});
+      case 2:
+        return pick({"@HL", "@DE", "@DL", "@HL+", "@HL-"});
+      case 3:
+        return "#" + expression(0);
+      default:
+        return expression(0);
     }
   }
   std::string bit() {
     switch (random() % 5) {
-      case 0: return std::string("CY");
-      case 1: return expression(1) + ".@L";
-      case 2: return "@H+" + expression(1) + "." + expression(2);
-      default: return expression(1) + "." + expression(2);
+      case 0:
+        return std::string("CY");
+      case 1:
+        return expression(1) + ".@L";
+      case 2:
+        return "@H+" + expression(1) + "." + expression(2);
+      default:
+        return expression(1) + "." + expression(2);
     }
   }
   std::string comma() { return blanks(0).substr(0, random() % 2) + "," + blanks(0).substr(0, random() % 2); }
@@ -161,7 +188,9 @@ inline DrawnStatement drawStatementWords(std::mt19937& random) {
   const auto data = [&] { return pieces.data(); };
   const auto bit = [&] { return pieces.bit(); };
   const auto comma = [&] { return pieces.comma(); };
-  const auto word = [&](vocabulary::NecWord first, vocabulary::NecWord last) { return pieces.word(first, last); };
+  const auto word = [&](vocabulary::NecWord first, vocabulary::NecWord last) {
+    return pieces.word(first, last);
+  };
   using vocabulary::NecWord;
   // The operands as pieces: each operand, and each comma with the blanks around it.
   DrawnStatement d;
@@ -172,8 +201,8 @@ inline DrawnStatement drawStatementWords(std::mt19937& random) {
     case 10:
       // A first word left as written: with a rule of randomWordList or without; a control line;
       // a directive behind the name it defines.
-      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT", "BIT",
-                       "MACRO", "bit", "PUBLIC"});
+      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT",
+                       "BIT", "MACRO", "bit", "PUBLIC"});
       if (random() % 3) operands = {expression(0), comma(), expression(0)};
       if (mnemonic[0] != '$' && random() % 3 == 0) name = pick({"FLAG1", "OUTNB", "X", "TITLE"});
       break;
@@ -197,7 +226,8 @@ inline DrawnStatement drawStatementWords(std::mt19937& random) {
     case 5: {
       mnemonic = word(NecWord::kIn, NecWord::kGeti);
       const unsigned k = random() % 11;
-      static const char* const kPairs[][2] = {{"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
+      static const char* const kPairs[][2] = {
+          {"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
       if (k < 4)
         operands = {kPairs[k][0], comma(), kPairs[k][1]};
       else
@@ -220,7 +250,8 @@ inline DrawnStatement drawStatementWords(std::mt19937& random) {
       break;
     default:
       name = pick({"C", "COUNT", "V1"});
-      mnemonic = std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
+      mnemonic =
+          std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
       if (random() % 8) operands = {expression(0)};
   }
   return d;
@@ -279,7 +310,9 @@ inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
 }
 
 /// The text of formedStatementWithBoundaries.
-inline std::string formedStatement(std::mt19937& random) { return formedStatementWithBoundaries(random).text; }
+inline std::string formedStatement(std::mt19937& random) {
+  return formedStatementWithBoundaries(random).text;
+}
 
 /// A byte of any value but Ctrl-Z, which would end the input: a NUL, another control byte,
 /// DEL, a byte from 0x80 up, or any, each about as often.
@@ -287,11 +320,20 @@ inline char anyByte(std::mt19937& random) {
   for (;;) {
     unsigned c;
     switch (random() % 5) {
-      case 0: c = 0; break;
-      case 1: c = random() % 0x20; break;
-      case 2: c = 0x7F; break;
-      case 3: c = 0x80 + random() % 0x80; break;
-      default: c = random() % 0x100;
+      case 0:
+        c = 0;
+        break;
+      case 1:
+        c = random() % 0x20;
+        break;
+      case 2:
+        c = 0x7F;
+        break;
+      case 3:
+        c = 0x80 + random() % 0x80;
+        break;
+      default:
+        c = random() % 0x100;
     }
     if (c != 0x1A) return static_cast<char>(c);
   }
@@ -331,11 +373,10 @@ inline const char* randomWordList() {
 /// the number of lines.
 inline std::string randomSource(std::mt19937& random, int lines) {
   static const char* const kStatements[] = {
-      "\tMOV\tA,@HL",        "LOOP: 123",           "\tMOV\tA",           "*comment",
-      "X EQU 1,2",           "CODE CSEG 100H",      "\tDB\t'AB',1,'C'",   "\tDB\t1,'X' ; c",
-      "L1: NOP ; n",         "\tBR\t!LOOP",         "\tEND\t'",           "\tmov\ta,#'a' junk",
-      "; only a comment",    "\tXCH\tA,@HL+",       "LABEL : NOP",        "\tSKT\t0FB0H.2",
-      "\tAND1\tCY,0FB0H.@L", "\tDB\t'IT''S',0",     "V SET HIGH T+LOW 1", "\tPUBLIC\tA,B",
+      "\tMOV\tA,@HL",   "LOOP: 123",           "\tMOV\tA",         "*comment",           "X EQU 1,2",
+      "CODE CSEG 100H", "\tDB\t'AB',1,'C'",    "\tDB\t1,'X' ; c",  "L1: NOP ; n",        "\tBR\t!LOOP",
+      "\tEND\t'",       "\tmov\ta,#'a' junk",  "; only a comment", "\tXCH\tA,@HL+",      "LABEL : NOP",
+      "\tSKT\t0FB0H.2", "\tAND1\tCY,0FB0H.@L", "\tDB\t'IT''S',0",  "V SET HIGH T+LOW 1", "\tPUBLIC\tA,B",
   };
   static const char* const kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
   std::string text;

@@ -4,12 +4,12 @@
 //
 // Tested by: the tests that use it.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace kestravo {
 
@@ -31,7 +31,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& data
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / ("kestravo-" + name + "-" + std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() /
+              ("kestravo-" + name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -46,7 +47,9 @@ class ScratchFolder {
   /// A path below the folder.
   std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
   std::string read(const std::filesystem::path& relative) const { return readFile(path_ / relative); }
-  void write(const std::filesystem::path& relative, const std::string& data) const { writeFile(path_ / relative, data); }
+  void write(const std::filesystem::path& relative, const std::string& data) const {
+    writeFile(path_ / relative, data);
+  }
 
  private:
   std::filesystem::path path_;

@@ -18,7 +18,9 @@ class TerminalSource : public ByteSource {
  public:
   long read(char* dest, size_t size) override {
     ++reads;
-    const std::string_view typed = reads == 1 ? std::string_view("\tNOP\r\n") : reads == 2 ? std::string_view() : later;
+    const std::string_view typed = reads == 1   ? std::string_view("\tNOP\r\n")
+                                   : reads == 2 ? std::string_view()
+                                                : later;
     const size_t n = std::min(size, typed.size());
     if (n > 0) std::memcpy(dest, typed.data(), n);
     return static_cast<long>(n);

@@ -12,8 +12,8 @@
 #include "driver/parallel_pass.h"
 #include "driver/run_settings.h"
 #include "fast/fast_core.h"
-#include "general/pass.h"
 #include "findings/finding_record.h"
+#include "general/pass.h"
 #include "testing/test_state.h"
 
 namespace kestravo {
@@ -27,19 +27,19 @@ struct PassOutput {
   long long errors = 0;
   long long warnings = 0;  ///< doubts shown as warnings, with PassOptions::warnings
   general::PassResult result = general::PassResult::Done;
-  std::string findings;  ///< the porting report's records, with PassOptions::report
+  std::string findings;      ///< the porting report's records, with PassOptions::report
   long long statements = 0;  ///< lines that hold a statement, counted with PassOptions::report
 };
 
 /// The switches of a pass.
 struct PassOptions {
-  bool withSizes = true;  ///< not /N
-  bool echo = false;      ///< /D
-  bool located = false;   ///< /L
-  bool stars = true;      ///< a progress star every 100 lines (a batch shows none)
-  bool report = false;    ///< record the findings of the porting report
-  const words::WordList* words = nullptr;  ///< --words
-  bool warnings = false;  ///< /W
+  bool withSizes = true;                      ///< not /N
+  bool echo = false;                          ///< /D
+  bool located = false;                       ///< /L
+  bool stars = true;                          ///< a progress star every 100 lines (a batch shows none)
+  bool report = false;                        ///< record the findings of the porting report
+  const words::WordList* words = nullptr;     ///< --words
+  bool warnings = false;                      ///< /W
   std::string_view outputExtension = ".OUT";  ///< --ext
   bool keepSourceExtension = false;           ///< --keep-ext
 };
@@ -60,13 +60,15 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
     size_t at = 0;
     while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
     const size_t from = at > 80 ? at - 80 : 0;
-    return std::string(what) + " differs at byte " + std::to_string(at) + "\n  first:  [" + x.substr(from, 160) +
-           "]\n  second: [" + y.substr(from, 160) + "]";
+    return std::string(what) + " differs at byte " + std::to_string(at) + "\n  first:  [" +
+           x.substr(from, 160) + "]\n  second: [" + y.substr(from, 160) + "]";
   };
   if (a.header + a.file != b.header + b.file) return parting("output", a.header + a.file, b.header + b.file);
   if (a.console != b.console) return parting("console", a.console, b.console);
-  if (a.lines != b.lines) return "line count " + std::to_string(a.lines) + " against " + std::to_string(b.lines);
-  if (a.errors != b.errors) return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
+  if (a.lines != b.lines)
+    return "line count " + std::to_string(a.lines) + " against " + std::to_string(b.lines);
+  if (a.errors != b.errors)
+    return "error count " + std::to_string(a.errors) + " against " + std::to_string(b.errors);
   if (a.warnings != b.warnings)
     return "warning count " + std::to_string(a.warnings) + " against " + std::to_string(b.warnings);
   if (a.result != b.result) return "pass result differs";
@@ -83,13 +85,18 @@ inline std::string passDifference(const PassOutput& a, const PassOutput& b) {
 inline std::string findingColumnsFault(std::string_view records) {
   Finding f;
   while (readFinding(records, f)) {
-    const auto where = [&f] { return "line " + std::to_string(f.line) + " [" + std::string(f.source) + "]: "; };
+    const auto where = [&f] {
+      return "line " + std::to_string(f.line) + " [" + std::string(f.source) + "]: ";
+    };
     const int behindEnd = static_cast<int>(f.source.size()) + 1;
     if (f.errNo != 0) {
-      if (f.sourceCol < 1 || f.sourceCol > behindEnd) return where() + "fault column " + std::to_string(f.sourceCol);
-      const std::string_view fromCaret = f.errLine.substr(std::min(f.errLine.size(), static_cast<size_t>(f.errCol - 1)));
+      if (f.sourceCol < 1 || f.sourceCol > behindEnd)
+        return where() + "fault column " + std::to_string(f.sourceCol);
+      const std::string_view fromCaret =
+          f.errLine.substr(std::min(f.errLine.size(), static_cast<size_t>(f.errCol - 1)));
       if (f.source.substr(static_cast<size_t>(f.sourceCol - 1)) != fromCaret)
-        return where() + "the source from column " + std::to_string(f.sourceCol) + " is not the console's from the caret";
+        return where() + "the source from column " + std::to_string(f.sourceCol) +
+               " is not the console's from the caret";
     }
     if (f.doubt != Doubt::kNone && (f.doubtCol < 1 || f.doubtCol > behindEnd))
       return where() + "doubt column " + std::to_string(f.doubtCol);
@@ -130,7 +137,8 @@ inline PassOutput translateTextWith(const std::string& input, const PassOptions&
     static thread_local MemorySource none{{}};
     static thread_local LineReader reader(none);
     reader.restart(in);
-    result.result = core == Core::kFast ? fast::translateFile(st, reader) : general::translateFile(st, reader);
+    result.result =
+        core == Core::kFast ? fast::translateFile(st, reader) : general::translateFile(st, reader);
   }
   splitOutputFile(io.fileOutput(), result);
   result.console = io.consoleOutput();

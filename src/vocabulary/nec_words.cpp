@@ -19,8 +19,8 @@ namespace {
 
 /// NEC's own directives that KESTRAVO leaves as written and that stand one edit from a word it
 /// translates, or behind a name from a directive that defines it (DBIT beside BIT): no typos.
-constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW",
-                                                                 "DD",   "DT",   "DQ",   "IF",   "DBIT"};
+constexpr std::string_view kNecDirectivesNearTranslatedWords[] = {
+    "ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW", "DD", "DT", "DQ", "IF", "DBIT"};
 
 /// The directives that define the name in front of them, with their keys: the words a word
 /// behind a name may be a typo of.
@@ -41,7 +41,8 @@ class TyposBehindName {
  public:
   constexpr TyposBehindName() {
     constexpr std::string_view kNameBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?_";
-    for (const DirectiveBehindName& directive : kDirectivesBehindName) slots_[free(directive.key)] = directive.key;
+    for (const DirectiveBehindName& directive : kDirectivesBehindName)
+      slots_[free(directive.key)] = directive.key;
     for (size_t d = 0; d < std::size(kDirectivesBehindName); ++d) {
       const std::string_view word = kDirectivesBehindName[d].word;
       const size_t n = word.size();
@@ -105,7 +106,8 @@ class TyposBehindName {
     const size_t at = free(key);
     if (slots_[at] != 0 && (slots_[at] >> 56 & 7) == 0) return;  // a directive itself
     if (slots_[at] == 0 || rank < static_cast<int>(slots_[at] >> 59))
-      slots_[at] = key | static_cast<std::uint64_t>(directive + 1) << 56 | static_cast<std::uint64_t>(rank) << 59;
+      slots_[at] =
+          key | static_cast<std::uint64_t>(directive + 1) << 56 | static_cast<std::uint64_t>(rank) << 59;
   }
 
   std::uint64_t slots_[kSlots] = {};
@@ -115,14 +117,15 @@ constexpr TyposBehindName kTyposBehindName;
 /// The order in which a typo's words are weighed: where a word is as near to two, the first
 /// is meant. Shorter words first.
 constexpr NecWord kTypoOrder[] = {
-    NecWord::kBr,   NecWord::kDi,    NecWord::kEi,    NecWord::kIn,    NecWord::kOr,   NecWord::kDb,    NecWord::kDs,
-    NecWord::kAnd,  NecWord::kBra,   NecWord::kMov,   NecWord::kNop,   NecWord::kNot,  NecWord::kOr1,   NecWord::kOut,
-    NecWord::kPop,  NecWord::kRet,   NecWord::kSel,   NecWord::kSke,   NecWord::kSkf,  NecWord::kSkt,   NecWord::kTbr,
-    NecWord::kXch,  NecWord::kXor,   NecWord::kEnd,   NecWord::kOrg,   NecWord::kAddc, NecWord::kAdds,  NecWord::kAnd1,
-    NecWord::kBrcb, NecWord::kCall,  NecWord::kClr1,  NecWord::kDecs,  NecWord::kGeti, NecWord::kHalt,  NecWord::kIncs,
-    NecWord::kMov1, NecWord::kMovt,  NecWord::kNot1,  NecWord::kPush,  NecWord::kReti, NecWord::kRets,  NecWord::kRorc,
-    NecWord::kSet1, NecWord::kStop,  NecWord::kSubc,  NecWord::kSubs,  NecWord::kXor1, NecWord::kBase,  NecWord::kCalla,
-    NecWord::kCallf, NecWord::kTcall, NecWord::kSktclr, NecWord::kPublic,
+    NecWord::kBr,    NecWord::kDi,    NecWord::kEi,    NecWord::kIn,     NecWord::kOr,     NecWord::kDb,
+    NecWord::kDs,    NecWord::kAnd,   NecWord::kBra,   NecWord::kMov,    NecWord::kNop,    NecWord::kNot,
+    NecWord::kOr1,   NecWord::kOut,   NecWord::kPop,   NecWord::kRet,    NecWord::kSel,    NecWord::kSke,
+    NecWord::kSkf,   NecWord::kSkt,   NecWord::kTbr,   NecWord::kXch,    NecWord::kXor,    NecWord::kEnd,
+    NecWord::kOrg,   NecWord::kAddc,  NecWord::kAdds,  NecWord::kAnd1,   NecWord::kBrcb,   NecWord::kCall,
+    NecWord::kClr1,  NecWord::kDecs,  NecWord::kGeti,  NecWord::kHalt,   NecWord::kIncs,   NecWord::kMov1,
+    NecWord::kMovt,  NecWord::kNot1,  NecWord::kPush,  NecWord::kReti,   NecWord::kRets,   NecWord::kRorc,
+    NecWord::kSet1,  NecWord::kStop,  NecWord::kSubc,  NecWord::kSubs,   NecWord::kXor1,   NecWord::kBase,
+    NecWord::kCalla, NecWord::kCallf, NecWord::kTcall, NecWord::kSktclr, NecWord::kPublic,
 };
 static_assert(std::size(kTypoOrder) == kNecWordCount);
 
@@ -162,11 +165,26 @@ bool neverBehindName(std::uint64_t key) {
   // NEC's directives that begin their statement, and the uCOM-75X assembler's conditional
   // and macro directives; each of at most eight bytes, told by its key.
   switch (key) {
-    case wordKey("EXTRN"): case wordKey("EXTBIT"): case wordKey("PUBLIC"): case wordKey("NAME"):
-    case wordKey("TITLE"): case wordKey("SUBTITLE"): case wordKey("END"): case wordKey("ORG"):
-    case wordKey("IF"): case wordKey("IFDEF"): case wordKey("IFNDEF"): case wordKey("ELSE"):
-    case wordKey("ELSEIF"): case wordKey("ENDIF"): case wordKey("ENDM"): case wordKey("EXITM"):
-    case wordKey("LOCAL"): case wordKey("REPT"): case wordKey("IRP"): case wordKey("IRPC"):
+    case wordKey("EXTRN"):
+    case wordKey("EXTBIT"):
+    case wordKey("PUBLIC"):
+    case wordKey("NAME"):
+    case wordKey("TITLE"):
+    case wordKey("SUBTITLE"):
+    case wordKey("END"):
+    case wordKey("ORG"):
+    case wordKey("IF"):
+    case wordKey("IFDEF"):
+    case wordKey("IFNDEF"):
+    case wordKey("ELSE"):
+    case wordKey("ELSEIF"):
+    case wordKey("ENDIF"):
+    case wordKey("ENDM"):
+    case wordKey("EXITM"):
+    case wordKey("LOCAL"):
+    case wordKey("REPT"):
+    case wordKey("IRP"):
+    case wordKey("IRPC"):
     case wordKey("BASE"):
       return true;
     default:

@@ -22,7 +22,9 @@ TEST(Vocabulary, ByteClasses) {
     EXPECT_EQ(inClass(c, kStatementEndByte), b == '\r' || b == ';') << b;
     EXPECT_EQ(inClass(c, kLetterByte), letter) << b;
     EXPECT_EQ(inClass(c, kIdentByte), letter || (b >= '0' && b <= '9') || b == '?' || b == '_') << b;
-    EXPECT_EQ(inClass(c, kOperandStopByte), b == ',' || b == '\r' || b == ';' || b == '\'' || b == ' ' || b == '\t') << b;
+    EXPECT_EQ(inClass(c, kOperandStopByte),
+              b == ',' || b == '\r' || b == ';' || b == '\'' || b == ' ' || b == '\t')
+        << b;
     EXPECT_EQ(upperCased(c), b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : c) << b;
   }
 }
@@ -34,7 +36,8 @@ TEST(Vocabulary, TranslatedWords) {
     EXPECT_TRUE(vocabulary::isTranslatedWord(entry.spelling)) << entry.spelling;
     EXPECT_EQ(vocabulary::necWordOf(vocabulary::wordKey(entry.spelling)), entry.word) << entry.spelling;
   }
-  for (std::string_view word : {"EQU", "SET", "CSEG", "DSEG"}) EXPECT_TRUE(vocabulary::isTranslatedWord(word)) << word;
+  for (std::string_view word : {"EQU", "SET", "CSEG", "DSEG"})
+    EXPECT_TRUE(vocabulary::isTranslatedWord(word)) << word;
   for (std::string_view word : {"", "MOVE", "mov", "BIT", "MACRO", "TITLE", "MOVXYZABC", "DW", "$INCLUDE"})
     EXPECT_FALSE(vocabulary::isTranslatedWord(word)) << word;
   EXPECT_EQ(vocabulary::necWordOf(0), vocabulary::NecWord::kNone);
@@ -49,11 +52,12 @@ TEST(Vocabulary, TyposToldFromDirectives) {
     const char* word;
     const char* meant;
   } cases[] = {
-      {"MVO", "MOV"},  {"CRL1", "CLR1"}, {"ADSS", "ADDS"}, {"MOVV", "MOV"},  {"RETT", "RET"},   {"SKTCRL", "SKTCLR"},
-      {"PUBLC", "PUBLIC"}, {"EUQ", "EQU"}, {"CSGE", "CSEG"}, {"MOVE", "MOV"}, {"XHC", "XCH"},  {"CALLL", "CALL"},
-      {"ENDM", ""},    {"ENDS", ""},     {"DW", ""},       {"REPT", ""},     {"BSEG", ""},     {"IF", ""},
-      {"MOV", ""},     {"EQU", ""},      {"TITLE", ""},    {"EXTRN", ""},    {"NAME", ""},     {"MACRO", ""},
-      {"BIT", ""},     {"CPU", ""},      {"MVOE", ""},     {"X", ""},        {"MOVXY", ""},    {"INCLUDE", ""},
+      {"MVO", "MOV"},       {"CRL1", "CLR1"},    {"ADSS", "ADDS"}, {"MOVV", "MOV"},  {"RETT", "RET"},
+      {"SKTCRL", "SKTCLR"}, {"PUBLC", "PUBLIC"}, {"EUQ", "EQU"},   {"CSGE", "CSEG"}, {"MOVE", "MOV"},
+      {"XHC", "XCH"},       {"CALLL", "CALL"},   {"ENDM", ""},     {"ENDS", ""},     {"DW", ""},
+      {"REPT", ""},         {"BSEG", ""},        {"IF", ""},       {"MOV", ""},      {"EQU", ""},
+      {"TITLE", ""},        {"EXTRN", ""},       {"NAME", ""},     {"MACRO", ""},    {"BIT", ""},
+      {"CPU", ""},          {"MVOE", ""},        {"X", ""},        {"MOVXY", ""},    {"INCLUDE", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(vocabulary::likelyMeant(c.word), c.meant) << c.word;
 }
@@ -70,7 +74,8 @@ TEST(Vocabulary, TyposBehindANameAsByCountingEdits) {
     if (word.size() < 2 || word.size() > 6 || vocabulary::isTranslatedWord(word)) return {};
     for (std::string_view d : kDirectives)
       if (word == d) return {};
-    for (std::string_view known : {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW", "DD", "DT", "DQ", "IF", "DBIT"})
+    for (std::string_view known :
+         {"ENDM", "ENDS", "ENDP", "REPT", "BSEG", "DW", "DD", "DT", "DQ", "IF", "DBIT"})
       if (word == known) return {};
     std::string_view best;
     int bestRank = 4;
@@ -84,7 +89,7 @@ TEST(Vocabulary, TyposBehindANameAsByCountingEdits) {
       for (char c : kBytes)
         for (char e : kBytes) {
           std::string w(d);
-          if (k < w.size()) w[k] = c;                    // in place of one
+          if (k < w.size()) w[k] = c;  // in place of one
           words.push_back(w);
           words.push_back(std::string(d).insert(k, 1, c));  // one too many
           if (k < d.size()) words.push_back(std::string(d).erase(k, 1));

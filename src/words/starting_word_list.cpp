@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "words/word_list_file.h"
 #include "vocabulary/nec_words.h"
 #include "vocabulary/word_bytes.h"
+#include "words/word_list_file.h"
 
 namespace kestravo {
 
@@ -52,10 +52,12 @@ constexpr Proposal kProposals[] = {
     {"$EJECT", "= .PAGE", "a new page of the listing"},
     {"BIT", "= = bits", "FLAG1 BIT 20H.0 gives FLAG1 = 16'20:#0, an assignment as EQU gives"},
     {"NAME", "comment", "the module's name: CALM names none"},
-    {"CSEG", "keep", "a segment start without a name (CSEG IXENT): CALM's is .APC 0 with the attribute in a comment; "
-                     "kept, so that a CALM assembler stops on it until it is written"},
-    {"DSEG", "keep", "a segment start without a name: CALM's is .APC 1 with the attribute in a comment; kept, so "
-                     "that a CALM assembler stops on it until it is written"},
+    {"CSEG", "keep",
+     "a segment start without a name (CSEG IXENT): CALM's is .APC 0 with the attribute in a comment; "
+     "kept, so that a CALM assembler stops on it until it is written"},
+    {"DSEG", "keep",
+     "a segment start without a name: CALM's is .APC 1 with the attribute in a comment; kept, so "
+     "that a CALM assembler stops on it until it is written"},
 };
 
 /// NEC's directives whose CALM no rule can write: no proposal, only what stands in the way.
@@ -88,8 +90,7 @@ std::string ruleText(const WordRule& rule) {
       return rule.word + " keep";
     case WordRule::Action::kComment:
       return rule.word + " comment";
-    case WordRule::Action::kReplace:
-    {
+    case WordRule::Action::kReplace: {
       std::string text = rule.word + " = " + rule.replacement;
       if (const std::string_view operands = operandsWord(rule.operands); !operands.empty())
         text.append(" ").append(operands);
@@ -104,7 +105,8 @@ std::string ruleText(const WordRule& rule) {
 std::string proposalText(const WordUse& use) {
   // A word one edit from one that KESTRAVO translates is a typo, it seems: no rule, so that the
   // list as written still fails on it; a rule the engineer writes still decides it.
-  if (const std::string_view meant = vocabulary::likelyMeant(use.word, !use.names.first.empty()); !meant.empty())
+  if (const std::string_view meant = vocabulary::likelyMeant(use.word, !use.names.first.empty());
+      !meant.empty())
     return "# " + use.word + ": did you mean " + std::string(meant) + "?  # " + countText(use) + "\n";
   for (const Proposal& p : kProposals)
     if (use.word == p.word) return proposalLine(use, p.rule, p.what);
@@ -113,7 +115,8 @@ std::string proposalText(const WordUse& use) {
   if (use.word[0] == '$') return proposalLine(use, "comment", "a control line of NEC's assembler");
   // A word that KESTRAVO translates elsewhere (EQU behind a label) can have no rule.
   if (!vocabulary::ruleMayDecide(use.word))
-    return "# " + proposalLine(use, "keep", "a word KESTRAVO translates where it belongs: it can have no rule");
+    return "# " +
+           proposalLine(use, "keep", "a word KESTRAVO translates where it belongs: it can have no rule");
   return proposalLine(use, "keep", "");
 }
 
@@ -127,12 +130,14 @@ std::string startingWordList(const words::WordList* given, std::vector<WordUse> 
     text += "\n# The rules of the list this translation had.\n";
     for (const WordRule& rule : given->rules()) text += ruleText(rule) + "\n";
   }
-  std::stable_sort(uses.begin(), uses.end(), [](const WordUse& a, const WordUse& b) { return a.statements > b.statements; });
+  std::stable_sort(uses.begin(), uses.end(),
+                   [](const WordUse& a, const WordUse& b) { return a.statements > b.statements; });
   if (given != nullptr)
     text += uses.empty() ? "\n# No word was left as written in this translation.\n"
                          : "\n# The words left as written in this translation, the most frequent first.\n";
   else
-    text += uses.empty() ? "\n# No word was left as written.\n" : "\n# The words left as written, the most frequent first.\n";
+    text += uses.empty() ? "\n# No word was left as written.\n"
+                         : "\n# The words left as written, the most frequent first.\n";
   for (const WordUse& use : uses) text += proposalText(use);
   return text;
 }

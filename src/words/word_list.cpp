@@ -41,7 +41,8 @@ void WordList::place(size_t k) {
   const std::string& word = rules_[k].word;
   size_t at = slotOf(hashKeyOf(word), slotBits_);
   while (slots_[at].rule != 0) at = (at + 1) & (slots_.size() - 1);
-  slots_[at] = {word.size() <= 8 ? keyOfBytes(word) : 0, static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(word.size())};
+  slots_[at] = {word.size() <= 8 ? keyOfBytes(word) : 0, static_cast<std::uint32_t>(k + 1),
+                static_cast<std::uint32_t>(word.size())};
 }
 
 const WordRule* WordList::find(std::string_view word) const {

@@ -10,8 +10,7 @@ namespace kestravo {
 
 namespace {
 
-using vocabulary::inClass, vocabulary::kIdentByte, vocabulary::kLetterByte,
-    vocabulary::upperCased;
+using vocabulary::inClass, vocabulary::kIdentByte, vocabulary::kLetterByte, vocabulary::upperCased;
 
 /// The longest word a rule may name: a first word keeps its first 32 bytes.
 constexpr size_t kLongestWord = vocabulary::kWordCapacity;
@@ -49,9 +48,9 @@ using Operands = words::WordRule::Operands;
 
 /// The words that name the forms of a rule's operands.
 constexpr std::pair<std::string_view, Operands> kOperandsForms[] = {{"expressions", Operands::kExpressions},
-                                                                   {"file", Operands::kFile},
-                                                                   {"names", Operands::kNames},
-                                                                   {"bits", Operands::kBits}};
+                                                                    {"file", Operands::kFile},
+                                                                    {"names", Operands::kNames},
+                                                                    {"bits", Operands::kBits}};
 
 /// The form of a rule's operands named by word; false for none.
 bool operandsForm(std::string_view word, words::WordRule::Operands& operands) {
@@ -85,9 +84,11 @@ std::string parseRule(const std::vector<std::string_view>& fields, words::WordRu
     return "expected \"keep\", \"comment\" or \"= WORD\" behind " + std::string(fields[0]);
   }
   if (rule.word[0] != '$' && !vocabulary::ruleMayDecide(rule.word))
-    return rule.word + " is translated by KESTRAVO; a rule decides only a word that is left as written, PUBLIC, "
-                       "or CSEG and DSEG without a name";
-  if (!rule.replacement.empty() && rule.replacement[0] == '.' && !calm::isPseudoInstruction(rule.replacement)) {
+    return rule.word +
+           " is translated by KESTRAVO; a rule decides only a word that is left as written, PUBLIC, "
+           "or CSEG and DSEG without a name";
+  if (!rule.replacement.empty() && rule.replacement[0] == '.' &&
+      !calm::isPseudoInstruction(rule.replacement)) {
     std::string failure = std::string(rule.replacement) + " is none of CALM's pseudo-instructions";
     if (const std::string_view near = calm::pseudoInstructionNear(rule.replacement); !near.empty())
       failure.append("; did you mean ").append(near).append("?");

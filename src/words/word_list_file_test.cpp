@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include "findings/finding_texts.h"
-#include "words/starting_word_list.h"
 #include "testing/general_pass.h"
 #include "testing/random_source.h"
 #include "testing/statement_cases.h"
+#include "words/starting_word_list.h"
 
 namespace kestravo {
 namespace {
@@ -115,8 +115,10 @@ TEST(WordList, RefusesWhatIsNoRule) {
       {"TITLE drop", "1: expected \"keep\", \"comment\" or \"= WORD\" behind TITLE"},
       {"TITLE keep it", "1: expected nothing behind \"keep\""},
       {"\n\nTITLE =", "3: expected the word to write behind \"=\""},
-      {"TITLE = .TITLE words", "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
-      {"TITLE = .TITLE expressions more", "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
+      {"TITLE = .TITLE words",
+       "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
+      {"TITLE = .TITLE expressions more",
+       "1: expected nothing, \"expressions\", \"names\", \"bits\" or \"file\" behind"},
       // Words that KESTRAVO translates.
       {"mov keep", "1: MOV is translated by KESTRAVO"},
       {"END = .FINISH", "1: END is translated by KESTRAVO"},
@@ -134,18 +136,19 @@ TEST(WordList, RefusesWhatIsNoRule) {
   for (const auto& c : cases) {
     WordList list;
     const std::string failure = readWordList(c.text, list);
-    EXPECT_EQ(failure.substr(0, std::string_view(c.failure).size()), c.failure) << c.text << " gave " << failure;
+    EXPECT_EQ(failure.substr(0, std::string_view(c.failure).size()), c.failure)
+        << c.text << " gave " << failure;
   }
 }
-
 
 /// The rules of the tables below.
 const WordList& testRules() {
   static const WordList list = [] {
     WordList l;
-    EXPECT_EQ(readWordList("TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
-                           "$EJECT keep\n",
-                           l),
+    EXPECT_EQ(readWordList(
+                  "TITLE = .TITLE\nEXTRN = .IMPORT expressions\ncpu comment\nSCANKEY keep\n$INCLUDE = .INS\n"
+                  "$EJECT keep\n",
+                  l),
               "");
     return l;
   }();
@@ -206,8 +209,9 @@ std::vector<std::string> doubtsOf(const PassOutput& out) {
   std::string_view bytes = out.findings;
   Finding f;
   while (readFinding(bytes, f))
-    doubts.push_back(f.doubt == Doubt::kNone ? "" : std::string(doubtText(f.doubt)).substr(0, 12) + "@" +
-                                                        std::to_string(f.doubtCol));
+    doubts.push_back(f.doubt == Doubt::kNone
+                         ? ""
+                         : std::string(doubtText(f.doubt)).substr(0, 12) + "@" + std::to_string(f.doubtCol));
   return doubts;
 }
 
@@ -251,7 +255,8 @@ TEST(WordList, NamesAndBitsForms) {
       EXPECT_EQ(doubtsOf(general), std::vector<std::string>{c.doubt}) << c.source;
       EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
       options.report = false;
-      EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+      EXPECT_EQ(
+          passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
           << c.source;
     }
   }
@@ -280,7 +285,9 @@ std::vector<std::string> decisionsOf(const PassOutput& out) {
 // both cores.
 TEST(WordList, DirectivesBehindTheirNames) {
   WordList list;
-  ASSERT_EQ(readWordList("BIT = DEFBIT expressions\nMACRO comment\nOUTNB keep\nFLAG2 keep\nFLAG3 comment\n", list), "");
+  ASSERT_EQ(
+      readWordList("BIT = DEFBIT expressions\nMACRO comment\nOUTNB keep\nFLAG2 keep\nFLAG3 comment\n", list),
+      "");
   const struct {
     const char* source;
     const char* output;
@@ -291,7 +298,8 @@ TEST(WordList, DirectivesBehindTheirNames) {
       {"TXD BIT PORT2.0 ; c", "TXD DEFBIT PORT2.0; c", "by BIT name TXD", "left BIT name TXD fault 46@5"},
       {"bit1|bit|0ff0h.@l", "bit1|DEFBIT|16'FF0.@L", "by BIT name BIT1", "left BIT name BIT1 fault 46@6"},
       {"FLAG2 BIT 1", "FLAG2 DEFBIT 1", "by BIT name FLAG2", "left BIT name FLAG2 fault 46@7"},
-      {"OUTNB|MACRO|PRT,VAL", ";OUTNB|MACRO|PRT,VAL", "by MACRO name OUTNB", "left MACRO name OUTNB fault 46@7"},
+      {"OUTNB|MACRO|PRT,VAL", ";OUTNB|MACRO|PRT,VAL", "by MACRO name OUTNB",
+       "left MACRO name OUTNB fault 46@7"},
       {"DELAY MACRO", ";DELAY MACRO", "by MACRO name DELAY", "left MACRO name DELAY fault 46@7"},
       {"|OUTNB|PORT3,0FH", "|OUTNB|PORT3,0FH", "by OUTNB", "left OUTNB fault 46@8"},
       {"OUTNB PORT3 ; a use", "OUTNB PORT3 ; a use", "by OUTNB", "left OUTNB fault 46@7"},
@@ -358,11 +366,14 @@ TEST(WordList, TyposBehindAName) {
     options.words = c.words;
     const PassOutput general = translateWithGeneralCore(input, options);
     EXPECT_EQ(decisionsOf(general), std::vector<std::string>{c.decision}) << c.source;
-    const std::string asked = std::string(c.meant).empty() ? "did you mean" : "did you mean " + std::string(c.meant) + "?";
-    EXPECT_EQ(general.console.find(asked) != std::string::npos, !std::string(c.meant).empty()) << general.console;
+    const std::string asked =
+        std::string(c.meant).empty() ? "did you mean" : "did you mean " + std::string(c.meant) + "?";
+    EXPECT_EQ(general.console.find(asked) != std::string::npos, !std::string(c.meant).empty())
+        << general.console;
     EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
     options.report = false;
-    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)), "")
+    EXPECT_EQ(passDifference(translateWithFastCore(input, options), translateWithGeneralCore(input, options)),
+              "")
         << c.source;
   }
   // The starting list gives the typo a comment line, and the name no rule.
@@ -407,18 +418,21 @@ TEST(WordList, FileNamesAsTheirTranslationsAreNamed) {
   ASSERT_EQ(readWordList("$INCLUDE = .INS file\ninclude = INCLUDE file\n", list), "");
   const struct {
     const char* source;
-    const char* output;        ///< one file (.OUT)
-    const char* calm;          ///< --ext .calm
-    const char* keptAndCalm;   ///< --ext .calm --keep-ext
+    const char* output;       ///< one file (.OUT)
+    const char* calm;         ///< --ext .calm
+    const char* keptAndCalm;  ///< --ext .calm --keep-ext
   } cases[] = {
       {"$INCLUDE (PORTS.INC)", ".INS PORTS.OUT", ".INS PORTS.calm", ".INS PORTS.INC.calm"},
-      {"$include (inc/keys.inc) ; c", ".INS inc/keys.OUT ; c", ".INS inc/keys.calm ; c", ".INS inc/keys.inc.calm ; c"},
+      {"$include (inc/keys.inc) ; c", ".INS inc/keys.OUT ; c", ".INS inc/keys.calm ; c",
+       ".INS inc/keys.inc.calm ; c"},
       {"$INCLUDE(X.INC)", ".INS X.OUT", ".INS X.calm", ".INS X.INC.calm"},
       {"$INCLUDE ( 'a.b.inc' )", ".INS a.b.OUT", ".INS a.b.calm", ".INS a.b.inc.calm"},
-      {"$INCLUDE (lib.d\\noext)", ".INS lib.d\\noext.OUT", ".INS lib.d\\noext.calm", ".INS lib.d\\noext.calm"},
+      {"$INCLUDE (lib.d\\noext)", ".INS lib.d\\noext.OUT", ".INS lib.d\\noext.calm",
+       ".INS lib.d\\noext.calm"},
       {"$INCLUDE (.hidden)", ".INS .hidden.OUT", ".INS .hidden.calm", ".INS .hidden.calm"},
       {"$INCLUDE", ".INS", ".INS", ".INS"},
-      {"|include|\"stddef75.inc\"", "|INCLUDE|stddef75.OUT", "|INCLUDE|stddef75.calm", "|INCLUDE|stddef75.inc.calm"},
+      {"|include|\"stddef75.inc\"", "|INCLUDE|stddef75.OUT", "|INCLUDE|stddef75.calm",
+       "|INCLUDE|stddef75.inc.calm"},
   };
   for (const auto& c : cases) {
     const std::string input = tabs(c.source) + "\r\n";
@@ -429,7 +443,10 @@ TEST(WordList, FileNamesAsTheirTranslationsAreNamed) {
       options.outputExtension = naming == 0 ? ".OUT" : ".calm";
       options.keepSourceExtension = naming == 2;
       const PassOutput general = translateWithGeneralCore(input, options);
-      EXPECT_EQ(general.file, expectedLines(naming == 0 ? c.output : naming == 1 ? c.calm : c.keptAndCalm)) << c.source;
+      EXPECT_EQ(general.file, expectedLines(naming == 0   ? c.output
+                                            : naming == 1 ? c.calm
+                                                          : c.keptAndCalm))
+          << c.source;
       EXPECT_EQ(general.errors, 0) << c.source;
       EXPECT_EQ(passDifference(translateWithFastCore(input, options), general), "") << c.source;
     }
@@ -445,13 +462,15 @@ TEST(WordList, TyposToldFromDirectives) {
   options.report = true;
   options.located = true;
   const PassOutput out = translateWithGeneralCore(input, options);
-  EXPECT_NE(out.console.find("in.asm:1:6: error: end of statement expected; MVO: did you mean MOV? MVO is not "
-                             "translated: the statement is left as written [46]\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.console.find("in.asm:1:6: error: end of statement expected; MVO: did you mean MOV? MVO is not "
+                       "translated: the statement is left as written [46]\r\n"),
+      std::string::npos)
       << out.console;
   EXPECT_NE(out.console.find("CRL1: did you mean CLR1?"), std::string::npos);
   EXPECT_EQ(out.console.find("ENDM: did you mean"), std::string::npos);
-  std::vector<WordUse> uses = {{"MVO", 1, 1, {}}, {"CRL1", 2, 1, {}}, {"ENDM", 3, 1, {}}, {"TITLE", 4, 1, {}}};
+  std::vector<WordUse> uses = {
+      {"MVO", 1, 1, {}}, {"CRL1", 2, 1, {}}, {"ENDM", 3, 1, {}}, {"TITLE", 4, 1, {}}};
   const std::string list = startingWordList(nullptr, uses);
   EXPECT_NE(list.find("\n# MVO: did you mean MOV?  # 1 statement in 1 file\n"), std::string::npos) << list;
   EXPECT_NE(list.find("\n# CRL1: did you mean CLR1?  # 2 statements in 1 file\n"), std::string::npos) << list;
@@ -477,12 +496,23 @@ TEST(WordList, TheStartingListProposesCalmsWords) {
     const char* word;
     const char* line;  ///< how its line begins
   } cases[] = {
-      {"TITLE", "TITLE = .TITLE "},         {"EXTRN", "EXTRN = .IMPORT names "}, {"PUBLIC", "PUBLIC = .EXPORT names "},
-      {"$INCLUDE", "$INCLUDE = .INS file "}, {"IF", "IF = .IF expressions "},    {"ELSE", "ELSE = .ELSE "},
-      {"ENDIF", "ENDIF = .ENDIF "},          {"DW", "DW = .16 expressions "},    {"$EJECT", "$EJECT = .PAGE "},
-      {"BIT", "BIT = = bits "},              {"NAME", "NAME comment "},          {"CSEG", "CSEG keep "},
-      {"$TITLE", "$TITLE comment "},         {"CPU", "CPU keep "},               {"OUTNB", "OUTNB keep "},
-      {"MACRO", "# MACRO: no rule writes"},  {"ENDM", "# ENDM: the end of a macro"},
+      {"TITLE", "TITLE = .TITLE "},
+      {"EXTRN", "EXTRN = .IMPORT names "},
+      {"PUBLIC", "PUBLIC = .EXPORT names "},
+      {"$INCLUDE", "$INCLUDE = .INS file "},
+      {"IF", "IF = .IF expressions "},
+      {"ELSE", "ELSE = .ELSE "},
+      {"ENDIF", "ENDIF = .ENDIF "},
+      {"DW", "DW = .16 expressions "},
+      {"$EJECT", "$EJECT = .PAGE "},
+      {"BIT", "BIT = = bits "},
+      {"NAME", "NAME comment "},
+      {"CSEG", "CSEG keep "},
+      {"$TITLE", "$TITLE comment "},
+      {"CPU", "CPU keep "},
+      {"OUTNB", "OUTNB keep "},
+      {"MACRO", "# MACRO: no rule writes"},
+      {"ENDM", "# ENDM: the end of a macro"},
   };
   std::vector<WordUse> uses;
   for (const auto& c : cases) uses.push_back({c.word, 1, 1, {}});
@@ -505,12 +535,15 @@ TEST(WordList, AStartingListBeginsWithTheListGiven) {
   const std::string given = "# our port\r\nTITLE   = .TITLE   # title\r\n\r\n  cpu comment\r\nZED keep";
   WordList list;
   ASSERT_EQ(readWordList(given, list), "");
-  const std::string starting = startingWordList(&list, {{"EXTRN", 2, 1, {}}, {"BIT", 1, 1, {{"FLAG1"}, false}}});
+  const std::string starting =
+      startingWordList(&list, {{"EXTRN", 2, 1, {}}, {"BIT", 1, 1, {{"FLAG1"}, false}}});
   EXPECT_EQ(starting.substr(0, given.size() + 1), given + "\n");
   EXPECT_EQ(starting.substr(given.size() + 1),
             "\n# The words left as written in this translation, the most frequent first.\n"
-            "EXTRN = .IMPORT names   # CALM imports names: EXTRN CODE (A, B) gives .IMPORT A,B; 2 statements in 1 file\n"
-            "BIT = = bits            # FLAG1 BIT 20H.0 gives FLAG1 = 16'20:#0, an assignment as EQU gives; 1 statement "
+            "EXTRN = .IMPORT names   # CALM imports names: EXTRN CODE (A, B) gives .IMPORT A,B; 2 statements "
+            "in 1 file\n"
+            "BIT = = bits            # FLAG1 BIT 20H.0 gives FLAG1 = 16'20:#0, an assignment as EQU gives; 1 "
+            "statement "
             "in 1 file: FLAG1\n");
   WordList again;
   ASSERT_EQ(readWordList(starting, again), "");
@@ -521,7 +554,8 @@ TEST(WordList, AStartingListBeginsWithTheListGiven) {
 // Without a word list nothing changes: the same statements are left as written, with faults.
 TEST(WordList, WithoutAListNothingChanges) {
   PassOptions options;
-  const PassOutput out = translateWithGeneralCore(tabs("|TITLE|'KEYS'\r\n|cpu|75104\r\n$INCLUDE (X)\r\n"), options);
+  const PassOutput out =
+      translateWithGeneralCore(tabs("|TITLE|'KEYS'\r\n|cpu|75104\r\n$INCLUDE (X)\r\n"), options);
   EXPECT_EQ(out.errors, 3);
   EXPECT_EQ(out.file, expectedLines("|TITLE|'KEYS'\n|     |^ 46\n|cpu|75104\n|   |^ 46\n$INCLUDE (X)\n^ 46"));
 }
@@ -553,7 +587,8 @@ TEST(WordList, RandomSourcesMeetTheirRules) {
 TEST(WordList, TheReportsStartingListsReadBack) {
   namespace fs = std::filesystem;
   int lists = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(fs::path(KESTRAVO_SOURCE_DIR) / "tests" / "fixtures")) {
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(KESTRAVO_SOURCE_DIR) / "tests" / "fixtures")) {
     if (entry.path().extension() != ".words") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <streambuf>
 
-#include "words/word_list_file.h"
 #include "fast/fast_core.h"
 #include "io/text_io.h"
+#include "words/word_list_file.h"
 
 namespace {
 long long allocations = 0;
@@ -35,8 +35,8 @@ class NullBuffer : public std::streambuf {
 };
 
 /// Allocations made by one pass over `lines` copies of a mixed block of statements.
-long long allocationsForPass(int blocks, bool echo, bool report = false, const words::WordList* words = nullptr,
-                             bool warnings = false) {
+long long allocationsForPass(int blocks, bool echo, bool report = false,
+                             const words::WordList* words = nullptr, bool warnings = false) {
   std::string input;
   const char* block =
       "START:\tMOV\tA,@HL+\t; step\r\n\tDB\t1,'AB',2 ; data\r\nX EQU HIGH TABLE + LOW 0FFH\r\n"
@@ -78,7 +78,8 @@ TEST(NoAllocation, PassAllocatesNothingPerLine) {
   EXPECT_EQ(allocationsForPass(20000, false, true), 0);
   // With a word list deciding words of every form of rule, with the report and without.
   words::WordList words;
-  ASSERT_EQ(readWordList("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n", words), "");
+  ASSERT_EQ(readWordList("TITLE = .TITLE\ncpu comment\n$INCLUDE keep\nEXTRN = .IMPORT expressions\n", words),
+            "");
   for (bool report : {false, true}) EXPECT_EQ(allocationsForPass(20000, false, report, &words), 0);
   // With the doubts as warnings on the console (/W), statements read back as CALM, with the
   // report and without.

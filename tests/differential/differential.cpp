@@ -3,8 +3,9 @@
 // switches (a word list and /W in some of them), comparing the output file, the console, the line,
 // error and warning counts, the porting report's records and the result of the pass. /E changes
 // only the exit status, which follows from the error count (with /W, and the warning count), so
-// the sets are those of /N, /D and /L, with and without the progress stars (a batch shows none); every fourth source goes through the program's parallel pass
-// too (chunks translated on two threads), against the same reference.
+// the sets are those of /N, /D and /L, with and without the progress stars (a batch shows none); every fourth
+// source goes through the program's parallel pass too (chunks translated on two threads), against the same
+// reference.
 //
 //   kestravo_differential [--lines N] [--seed S]
 //   kestravo_differential --write-fuzz-seeds FOLDER [--seed S]
@@ -15,23 +16,22 @@
 // differential-failure.inp, says where the two part, and exits with 1. The second form writes the
 // fuzz target's seeds of statements with bytes of every value between their fields.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
-
-#include <algorithm>
-#include <map>
 #include <vector>
 
 #include "findings/finding_texts.h"
-#include "words/word_list_file.h"
 #include "general/read_back.h"
-#include "testing/random_source.h"
 #include "testing/general_pass.h"
+#include "testing/random_source.h"
 #include "testing/translate_text.h"
+#include "words/word_list_file.h"
 
 namespace kestravo {
 namespace {
@@ -41,10 +41,10 @@ namespace {
 /// mnemonic or directive now and then, so that every path meets malformed input.
 std::string adversarialLine(std::mt19937& random) {
   static const char kBytes[] = "''',,,;;:  \t\t#@$!.+-*/()\"?_0123456789ABCDEFHLOQXabdhoqx\x80\xff";
-  static const char* const kWords[] = {"MOV", "XCH", "DB", "SEL", "SKT", "AND1", "MOV1", "BR", "EQU", "SET",
-                                       "CSEG", "DSEG", "END", "PUBLIC", "BASE", "IN", "OUT", "GETI", "MOVT",
-                                       "INCS", "DI", "HIGH", "LOW", "SHL", "MOD", "@HL+", "@H+", ".@L", "PORT",
-                                       "MB", "RB", "CY", "@PCDE", "$", "TBR", "CALLF", "NOT1", "ORG", "DS"};
+  static const char* const kWords[] = {
+      "MOV",    "XCH",  "DB",   "SEL", "SKT",  "AND1", "MOV1",  "BR", "EQU",  "SET",   "CSEG", "DSEG", "END",
+      "PUBLIC", "BASE", "IN",   "OUT", "GETI", "MOVT", "INCS",  "DI", "HIGH", "LOW",   "SHL",  "MOD",  "@HL+",
+      "@H+",    ".@L",  "PORT", "MB",  "RB",   "CY",   "@PCDE", "$",  "TBR",  "CALLF", "NOT1", "ORG",  "DS"};
   std::string line;
   const unsigned length = random() % 60;
   while (line.size() < length) {
@@ -165,7 +165,7 @@ int run(long long leastLines, unsigned seed) {
   long long linesPerSet = 0;
   long long sources = 0;
   long long errors = 0;
-  long long handedOn = 0;  // lines that the fast core gave to the general core
+  long long handedOn = 0;      // lines that the fast core gave to the general core
   long long controlLines = 0;  // lines that hold a NUL or another control byte (TAB apart), or DEL
   long long nulLines = 0;
   ReadBackCount readBack;
@@ -206,9 +206,9 @@ int run(long long leastLines, unsigned seed) {
       if (!difference.empty()) {
         std::ofstream("differential-failure.inp", std::ios::binary) << input;
         // first: the product's core; second: the reference.
-        std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d /W %d stars %d: %s\n", sources, kind,
-                     seed, !options.withSizes, options.echo, options.located, options.warnings, options.stars,
-                     difference.c_str());
+        std::fprintf(stderr, "source %lld (kind %d, seed %u), /N %d /D %d /L %d /W %d stars %d: %s\n",
+                     sources, kind, seed, !options.withSizes, options.echo, options.located, options.warnings,
+                     options.stars, difference.c_str());
         std::fprintf(stderr, "the source is in differential-failure.inp\n");
         return 1;
       }
@@ -219,14 +219,16 @@ int run(long long leastLines, unsigned seed) {
     linesPerSet += lines;
     ++sources;
   }
-  std::printf("%lld sources, %lld lines under each of 16 switch sets (%lld with faults, %lld with a control byte, "
-              "%lld of them with a NUL), no difference; the fast core took %.1f %% of the lines itself\n",
-              sources, linesPerSet, errors, controlLines, nulLines,
-              100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
+  std::printf(
+      "%lld sources, %lld lines under each of 16 switch sets (%lld with faults, %lld with a control byte, "
+      "%lld of them with a NUL), no difference; the fast core took %.1f %% of the lines itself\n",
+      sources, linesPerSet, errors, controlLines, nulLines,
+      100.0 - 100.0 * static_cast<double>(handedOn) / (16.0 * static_cast<double>(linesPerSet)));
   long long flagged = 0;
   const std::string causes = topReadBackCauses(readBack, flagged);
-  std::printf("reading back flagged %lld of %lld statements without a fault (/N off, the report on), most for:%s\n",
-              flagged, readBack.statements, causes.c_str());
+  std::printf(
+      "reading back flagged %lld of %lld statements without a fault (/N off, the report on), most for:%s\n",
+      flagged, readBack.statements, causes.c_str());
   return 0;
 }
 
@@ -265,7 +267,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[k], "--write-fuzz-seeds") == 0) {
       seedsFolder = argv[k + 1];
     } else {
-      std::fprintf(stderr, "usage: kestravo_differential [--lines N] [--seed S] [--write-fuzz-seeds FOLDER]\n");
+      std::fprintf(stderr,
+                   "usage: kestravo_differential [--lines N] [--seed S] [--write-fuzz-seeds FOLDER]\n");
       return 2;
     }
   }

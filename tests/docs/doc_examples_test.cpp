@@ -216,7 +216,8 @@ TEST(Documents, ManualPageExamplesAreWhatTheProgramWrites) {
 // it: each of its lines (roff's escapes taken off) stands in that fixture's Makefile.
 TEST(Documents, ManualPageMakefileIsTheFixtures) {
   const std::vector<std::string> lines = linesOf(readFile(kRoot / "doc/kestravo.1.in"));
-  const std::vector<std::string> recipe = linesOf(readFile(kRoot / "tests/fixtures/port_a_real_tree/Makefile"));
+  const std::vector<std::string> recipe =
+      linesOf(readFile(kRoot / "tests/fixtures/port_a_real_tree/Makefile"));
   const auto start = std::find(lines.begin(), lines.end(), "\\&.DELETE_ON_ERROR:");
   ASSERT_NE(start, lines.end()) << "no makefile in the manual page";
   int checked = 0;
@@ -247,7 +248,8 @@ void checkInlineExamples(const fs::path& doc, int& examples) {
     const std::string expected = text.substr(at + gives.size(), close - at - gives.size());
     if (statement.find(' ') == std::string::npos || statement[0] == '-') continue;
     const PassOutput out = translateText(statement + "\r\n");
-    EXPECT_EQ(out.file.substr(0, out.file.find('\r')), expected) << doc.filename().string() << ": " << statement;
+    EXPECT_EQ(out.file.substr(0, out.file.find('\r')), expected)
+        << doc.filename().string() << ": " << statement;
     ++examples;
   }
 }

@@ -35,8 +35,8 @@ struct Outcome {
 class Hostile : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = std::make_unique<ScratchFolder>(std::string("hostile-") +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch_ = std::make_unique<ScratchFolder>(
+        std::string("hostile-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     dir_ = scratch_->path();
   }
   void TearDown() override { scratch_.reset(); }
@@ -231,8 +231,8 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
   const std::string earlier = "earlier output\r\n";
   /// strace failing the when-th read of the file at path with EIO, in every thread.
   const auto failing = [&](const std::string& path, const std::string& when) {
-    return "strace -f -qq -o /dev/null -P '" + (dir_ / path).string() + "' -e trace=read -e inject=read:error=EIO:when=" +
-           when + " ";
+    return "strace -f -qq -o /dev/null -P '" + (dir_ / path).string() +
+           "' -e trace=read -e inject=read:error=EIO:when=" + when + " ";
   };
   /// The number of reads of the file at path in a run with these arguments.
   const auto readsOf = [&](const std::string& path, const std::string& args) {
@@ -247,8 +247,9 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       EXPECT_NE(entry.path().extension(), ".tmp") << what << ": temporary left: " << entry.path();
   };
   /// Runs the two-name form over an earlier out.res: it must fail with these errors.
-  const auto expectReadFailure = [&](const std::string& what, const std::string& args, const std::string& prefix,
-                                     const std::string& input, const std::string& errors) {
+  const auto expectReadFailure = [&](const std::string& what, const std::string& args,
+                                     const std::string& prefix, const std::string& input,
+                                     const std::string& errors) {
     write("out.res", earlier);
     const Outcome r = run(args, 0, prefix, input);
     EXPECT_EQ(r.status, 2) << what;
@@ -276,9 +277,10 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
       // In the background, in the test folder; given up after a while should nobody read.
       const std::string writer =
-          "{ timeout 60 sh -c '(head -c 1000 in.src; sleep 0.3; tail -c +1001 in.src) > in.fifo' 2> /dev/null & } ; ";
-      expectReadFailure(what, std::string("- out.res -j ") + jobs, writer + failing("in.fifo", "2"), "in.fifo",
-                        "kestravo: cannot read -: Input/output error\n");
+          "{ timeout 60 sh -c '(head -c 1000 in.src; sleep 0.3; tail -c +1001 in.src) > in.fifo' 2> "
+          "/dev/null & } ; ";
+      expectReadFailure(what, std::string("- out.res -j ") + jobs, writer + failing("in.fifo", "2"),
+                        "in.fifo", "kestravo: cannot read -: Input/output error\n");
     }
     // A batch: the first file's last read fails; the second file is translated.
     {
@@ -289,7 +291,8 @@ TEST_F(Hostile, ReadFailureAfterSomeDataFailsTheRun) {
       write("out/b.OUT", earlier);
       const Outcome r = run(std::string("-o out a.asm b.asm -j ") + jobs, 0, failing("a.asm", "3"));
       EXPECT_EQ(r.status, 2) << what;
-      EXPECT_EQ(r.errors, "kestravo: cannot read a.asm: Input/output error\nkestravo: 1 of 2 files not translated\n")
+      EXPECT_EQ(r.errors,
+                "kestravo: cannot read a.asm: Input/output error\nkestravo: 1 of 2 files not translated\n")
           << what;
       EXPECT_TRUE(readFile(dir_ / "out/a.OUT") == earlier) << what << ": the earlier output was replaced";
       const PassOutput expected = translateText(small);
@@ -351,7 +354,9 @@ TEST_F(Hostile, StandardOutputClosedEarly) {
     EXPECT_EQ(readFile(dir_ / "errors.txt").find("kestravo:"), std::string::npos) << args;
   }
   // The console closed early in the batch form: every file is still translated.
-  const std::string command = "cd '" + dir_.string() + "' && ('" KESTRAVO_BINARY "' -o out in.src /D 2> errors.txt;"
+  const std::string command = "cd '" + dir_.string() +
+                              "' && ('" KESTRAVO_BINARY
+                              "' -o out in.src /D 2> errors.txt;"
                               " echo $? > status.txt) | head -c 1000 > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(readFile(dir_ / "status.txt"), "141\n");
@@ -381,7 +386,8 @@ TEST_F(Hostile, BatchIsTheSameOnEveryNumberOfThreads) {
     EXPECT_EQ(r.status, 1) << r.errors;
     std::string all = r.console;
     for (int k = 0; k < 40; ++k) all += readFile(dir_ / out / treePath(k, "OUT"));
-    for (size_t at = 0; (at = all.find(out + "/", at)) != std::string::npos;) all.replace(at, out.size(), "out");
+    for (size_t at = 0; (at = all.find(out + "/", at)) != std::string::npos;)
+      all.replace(at, out.size(), "out");
     if (reference.empty()) reference = all;
     EXPECT_TRUE(all == reference) << "-j " << jobs;
   }
@@ -433,8 +439,8 @@ TEST_F(Hostile, EveryByteInEveryPositionOfAStatement) {
 // statements of other forms: a memory operand, a register pair, a bit operand, a definition,
 // a data list with a string, a branch with its prefix.
 TEST_F(Hostile, EveryByteInsertedOrReplacedInStatementsOfEveryForm) {
-  const char* const statements[] = {"\tMOV\tA,@HL", "\tOUT\tPORT3,XA", "\tSET1\t@H+X.1", "K EQU 0FH ; k",
-                                    "M:\tDB\t'AB',1", "\tBR\t$L+2"};
+  const char* const statements[] = {"\tMOV\tA,@HL",  "\tOUT\tPORT3,XA", "\tSET1\t@H+X.1",
+                                    "K EQU 0FH ; k", "M:\tDB\t'AB',1",  "\tBR\t$L+2"};
   std::string data;
   for (const std::string statement : statements) {
     for (size_t at = 0; at <= statement.size(); ++at) {
@@ -451,7 +457,8 @@ TEST_F(Hostile, EveryByteInsertedOrReplacedInStatementsOfEveryForm) {
     }
   }
   const Outcome r = translateAndCompare(data);
-  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "), std::string::npos);
+  EXPECT_NE(r.console.find("Source lines / errors: " + std::to_string(countLines(data)) + " / "),
+            std::string::npos);
   EXPECT_EQ(checkTranslationProperties(data), "");
 }
 
@@ -505,9 +512,10 @@ TEST_F(Hostile, InputThatIsGoneOrNoFile) {
   Outcome r = run("gone.src out.res");
   EXPECT_NE(r.console.find("Cannot open gone.src\r\nInput filename (.INP):  "), std::string::npos);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.errors,
-            "kestravo: cannot open gone.src: No such file or directory; standard input ended at the prompt for "
-            "another name; nothing translated\n");
+  EXPECT_EQ(
+      r.errors,
+      "kestravo: cannot open gone.src: No such file or directory; standard input ended at the prompt for "
+      "another name; nothing translated\n");
   // A directory is no input either.
   fs::create_directories(dir_ / "folder.src");
   r = run("folder.src out.res");

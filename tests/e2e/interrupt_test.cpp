@@ -1,8 +1,8 @@
 // Real signals sent to the real binary in the middle of a run. The inputs come through named
 // pipes that the test holds open, so that the run is surely under way, with its temporaries
 // written, when the signal comes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -88,8 +88,8 @@ class Interrupt : public ::testing::Test {
   void SetUp() override {
     // The feeders write into pipes whose reader is killed: that must be a failed write here.
     std::signal(SIGPIPE, SIG_IGN);
-    scratch_ = std::make_unique<ScratchFolder>(std::string("interrupt-") +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch_ = std::make_unique<ScratchFolder>(
+        std::string("interrupt-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     dir_ = scratch_->path();
   }
   void TearDown() override { scratch_.reset(); }
@@ -203,7 +203,8 @@ TEST_F(Interrupt, BatchInTheMiddle) {
   std::mt19937 random(3);
   const std::string sources[] = {randomSource(random, 300), randomSource(random, 3000), "",
                                  randomSource(random, 200), randomSource(random, 50)};
-  for (const auto& [jobs, signal, name] : {std::tuple{"1", SIGTERM, "SIGTERM"}, std::tuple{"3", SIGINT, "SIGINT"}}) {
+  for (const auto& [jobs, signal, name] :
+       {std::tuple{"1", SIGTERM, "SIGTERM"}, std::tuple{"3", SIGINT, "SIGINT"}}) {
     SCOPED_TRACE(jobs);
     fs::remove_all(dir_ / "src");
     fs::remove_all(dir_ / "out");
@@ -236,7 +237,8 @@ TEST_F(Interrupt, BatchInTheMiddle) {
     if (std::string(jobs) == "1")
       for (int k = 0; k < 2; ++k) {
         const PassOutput expected = translateText(sources[k]);
-        EXPECT_TRUE(readFile(dir_ / ("out/f" + std::to_string(k) + ".OUT")) == expected.header + expected.file);
+        EXPECT_TRUE(readFile(dir_ / ("out/f" + std::to_string(k) + ".OUT")) ==
+                    expected.header + expected.file);
       }
   }
 }
@@ -251,7 +253,8 @@ TEST_F(Interrupt, ShellSeesTheSignal) {
     const std::string data = largeSource(6, 600'000);
     PipeFeeder feeder(dir_ / "in.pipe", data);
     // In the foreground of its shell: a command started with & would ignore SIGINT.
-    const std::string command = "cd '" + dir_.string() + "' && '" KESTRAVO_BINARY
+    const std::string command = "cd '" + dir_.string() +
+                                "' && '" KESTRAVO_BINARY
                                 "' in.pipe out.res > /dev/null 2> errors.txt; echo $? > status.txt";
     std::thread shell([&] { (void)!std::system(command.c_str()); });
     const bool started = waitForTemporary(translatedSize(data) / 2);

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 
 /// A size from 1 to limit, spread evenly over the orders of magnitude.
 size_t spreadSize(std::mt19937& random, size_t limit) {
-  const double exponent = std::uniform_real_distribution<double>(0, std::log2(static_cast<double>(limit)))(random);
+  const double exponent =
+      std::uniform_real_distribution<double>(0, std::log2(static_cast<double>(limit)))(random);
   return static_cast<size_t>(std::exp2(exponent));
 }
 
@@ -43,7 +44,8 @@ std::string describe(const ParallelSettings& s) {
 /// One source through the serial pass and through chunks on threads, all settings random.
 std::string checkChunks(std::mt19937& random) {
   // Mostly small sources, now and then one of several megabytes.
-  const int lines = random() % 8 == 0 ? 20000 + static_cast<int>(random() % 100000) : static_cast<int>(spreadSize(random, 3000));
+  const int lines = random() % 8 == 0 ? 20000 + static_cast<int>(random() % 100000)
+                                      : static_cast<int>(spreadSize(random, 3000));
   const std::string input = randomSource(random, lines);
   const PassOptions options{random() % 3 != 0, random() % 4 == 0, random() % 2 == 0};
   ParallelSettings settings;
@@ -81,13 +83,15 @@ ProgramRun runIn(std::vector<std::string> args, const fs::path& out) {
   r.console = console.str();
   r.errors = errors.str();
   for (std::string* text : {&r.console, &r.errors})
-    for (size_t at = 0; (at = text->find(out.string(), at)) != std::string::npos;) text->replace(at, out.string().size(), "OUT");
+    for (size_t at = 0; (at = text->find(out.string(), at)) != std::string::npos;)
+      text->replace(at, out.string().size(), "OUT");
   if (fs::is_directory(out)) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(out)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
-      r.outputs += f.lexically_relative(out).string() + "\n" + (fs::is_directory(f) ? "" : readFile(f)) + "\n";
+      r.outputs +=
+          f.lexically_relative(out).string() + "\n" + (fs::is_directory(f) ? "" : readFile(f)) + "\n";
   } else {
     r.outputs = readFile(out);
   }
@@ -120,7 +124,8 @@ std::string checkBatch(std::mt19937& random, const fs::path& dir) {
     inputs.push_back(name.string());
   }
   if (random() % 2) inputs = {(dir / "src").string()};  // the folder instead of its files
-  if (random() % 8 == 0) inputs.insert(inputs.begin() + random() % (inputs.size() + 1), (dir / "missing.asm").string());
+  if (random() % 8 == 0)
+    inputs.insert(inputs.begin() + random() % (inputs.size() + 1), (dir / "missing.asm").string());
   std::vector<std::string> switches;
   if (random() % 3 == 0) switches.push_back("/L");
   if (random() % 3 == 0) switches.push_back("/E");
@@ -135,7 +140,8 @@ std::string checkBatch(std::mt19937& random, const fs::path& dir) {
   };
   const ProgramRun serial = runIn(args(dir / "out1", "1"), dir / "out1");
   const ProgramRun threaded = runIn(args(dir / "outN", jobs), dir / "outN");
-  return compareRuns(serial, threaded, " (batch of " + std::to_string(inputs.size()) + " on " + jobs + " threads)");
+  return compareRuns(serial, threaded,
+                     " (batch of " + std::to_string(inputs.size()) + " on " + jobs + " threads)");
 }
 
 /// One file over 4 MB, so that the threads share it from its first line, against one thread.
@@ -155,19 +161,24 @@ std::string checkLargeFile(std::mt19937& random, const fs::path& dir) {
   };
   const ProgramRun serial = runIn(args(dir / "one.res", "1"), dir / "one.res");
   const ProgramRun threaded = runIn(args(dir / "all.res", jobs), dir / "all.res");
-  return compareRuns(serial, threaded, " (" + std::to_string(data.size()) + " bytes on " + jobs + " threads)");
+  return compareRuns(serial, threaded,
+                     " (" + std::to_string(data.size()) + " bytes on " + jobs + " threads)");
 }
 
 int stress(int argc, char** argv) {
   long rounds = 0;
   long seconds = 0;
-  unsigned long seed = static_cast<unsigned long>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
+  unsigned long seed =
+      static_cast<unsigned long>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string option = argv[k];
     const long value = std::strtol(argv[k + 1], nullptr, 10);
-    if (option == "--rounds") rounds = value;
-    else if (option == "--seconds") seconds = value;
-    else if (option == "--seed") seed = static_cast<unsigned long>(value);
+    if (option == "--rounds")
+      rounds = value;
+    else if (option == "--seconds")
+      seconds = value;
+    else if (option == "--seed")
+      seed = static_cast<unsigned long>(value);
     else {
       std::fprintf(stderr, "usage: kestravo_stress [--rounds N] [--seconds S] [--seed N]\n");
       return 2;
