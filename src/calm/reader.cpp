@@ -130,7 +130,7 @@ Operand readOperand(std::string_view s, size_t start, const Extent& extent) {
   size_t end = extent.end;
   Operand op;
   op.start = start;
-  while (end > start && isBlank(s[end - 1])) --end;
+  while (end > start && isSpaceOrTab(s[end - 1])) --end;
   op.end = end;
   const std::string_view t = s.substr(start, end - start);
   if (t.empty()) {
@@ -330,7 +330,7 @@ const Mnemonic* readMnemonic(std::string_view s, size_t p, unsigned char& size, 
   const size_t condition = comma ? ++p : p;
   while (comma && p < s.size() && isAlnum(s[p])) ++p;
   end = p;
-  if (p < s.size() && !isBlank(s[p]) && s[p] != ';') return nullptr;
+  if (p < s.size() && !isSpaceOrTab(s[p]) && s[p] != ';') return nullptr;
   const Mnemonic* m = name.size() <= 8 && key != 0 ? kMnemonicSlots.find(key) : nullptr;
   if (m == nullptr || size == 0) return nullptr;
   const std::string_view cond = s.substr(condition, p - condition);
@@ -493,7 +493,7 @@ Reading readStatement(std::string_view s, size_t p) {
     Reading r;
     r.fault = Fault::kUnknownMnemonic;
     r.at = r.fieldStart = static_cast<int>(p);
-    while (end < s.size() && !isBlank(s[end]) && s[end] != ';') ++end;
+    while (end < s.size() && !isSpaceOrTab(s[end]) && s[end] != ';') ++end;
     r.fieldEnd = static_cast<int>(end);
     return r;
   }
@@ -560,7 +560,7 @@ Reading readNames(std::string_view text) {
     size_t end = p;
     while (end < text.size() && text[end] != ',' && text[end] != ';') ++end;
     size_t last = end;
-    while (last > p && isBlank(text[last - 1])) --last;
+    while (last > p && isSpaceOrTab(text[last - 1])) --last;
     size_t q = p;
     if (q < last && isNameStart(text[q]))
       while (q < last && isNameByte(text[q])) ++q;

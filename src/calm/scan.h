@@ -30,7 +30,7 @@ constexpr ByteClasses kClasses;
 constexpr bool is(char c, unsigned classes) {
   return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
-constexpr bool isBlank(char c) { return is(c, kBlankByte); }
+constexpr bool isSpaceOrTab(char c) { return is(c, kBlankByte); }
 constexpr bool isLetter(char c) { return is(c, kLetterByte); }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isAlnum(char c) { return is(c, kLetterByte | kDigitByte); }
@@ -59,7 +59,7 @@ inline bool isWord(std::string_view text, std::string_view word) {
 }
 
 inline size_t skipBlanks(std::string_view s, size_t p) {
-  while (p < s.size() && isBlank(s[p])) ++p;
+  while (p < s.size() && isSpaceOrTab(s[p])) ++p;
   return p;
 }
 

@@ -161,7 +161,7 @@ bool operatorStep(Value& v) {
 /// Reads the value from v.p up to v.to or a colon; false at its first fault (in v.found).
 bool readValue(Value& v) {
   for (;;) {
-    while (v.p < v.to && isBlank(v.s[v.p])) ++v.p;
+    while (v.p < v.to && isSpaceOrTab(v.s[v.p])) ++v.p;
     if (v.p >= v.to || v.s[v.p] == ':') {
       if (v.wantValue)
         return v.found.set(v.any ? Fault::kTrailingOperator : Fault::kEmpty, v.any ? v.lastOperator : v.p);
@@ -193,7 +193,7 @@ struct Evaluation {
 };
 
 void skipBlanks(Evaluation& e) {
-  while (e.p < e.to && isBlank(e.s[e.p])) ++e.p;
+  while (e.p < e.to && isSpaceOrTab(e.s[e.p])) ++e.p;
 }
 
 /// The binary operator at e.p, its length in length.
