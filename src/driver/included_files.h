@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "general/included_files.h"
+#include "general/included_file_names.h"
 
 namespace kestravo {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "findings/finding.h"
-#include "general/included_files.h"
+#include "general/included_file_names.h"
 #include "general/short_string.h"
 #include "io/text_io.h"
 #include "vocabulary/word_bytes.h"
