@@ -14,6 +14,9 @@
 
 namespace kestravo {
 
+/// "-" as a name: standard input as the input, standard output as the output.
+inline constexpr std::string_view kStandardStream = "-";
+
 /// What the command line asks for.
 struct CommandLine {
   std::string inName;           ///< empty: ask for it

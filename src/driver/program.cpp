@@ -20,8 +20,6 @@ namespace kestravo {
 
 namespace {
 
-constexpr std::string_view kStandardStream = "-";
-
 /// The status of a run that only printed: 0, or a failure to write the console told on err.
 int printed(OutputBuffer& con, std::ostream& err) {
   return con.flush() ? kExitOk : consoleFailed(con.errorNumber(), err);

@@ -27,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStandardStream = "-";
-
 /// Everything one run of the two-name form holds; allocated once.
 struct Run {
   explicit Run(ConsoleStreams streams) : io(streams), conSink(streams.out), con(&conSink) {}
