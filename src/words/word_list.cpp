@@ -30,7 +30,6 @@ void WordList::add(WordRule rule) {
   rules_.push_back(std::move(rule));
   if (2 * rules_.size() > slots_.size()) {
     slots_.assign(std::bit_ceil(std::max<size_t>(16, 4 * rules_.size())), Slot{});
-    slotBits_ = std::countr_zero(slots_.size());
     for (size_t k = 0; k < rules_.size(); ++k) place(k);
     return;
   }
@@ -39,16 +38,20 @@ void WordList::add(WordRule rule) {
 
 void WordList::place(size_t k) {
   const std::string& word = rules_[k].word;
-  size_t at = slotOf(hashKeyOf(word), slotBits_);
+  size_t at = firstSlot(hashKeyOf(word));
   while (slots_[at].rule != 0) at = (at + 1) & (slots_.size() - 1);
   slots_[at] = {word.size() <= 8 ? keyOfBytes(word) : 0, static_cast<std::uint32_t>(k + 1),
                 static_cast<std::uint32_t>(word.size())};
 }
 
+size_t WordList::firstSlot(std::uint64_t hashKey) const {
+  return slotOf(hashKey, std::countr_zero(slots_.size()));
+}
+
 const WordRule* WordList::find(std::string_view word) const {
   if (!word.empty() && word.size() <= 8) return findKey(keyOfBytes(word), static_cast<int>(word.size()));
   if (slots_.empty()) return nullptr;
-  for (size_t at = slotOf(hashKeyOf(word), slotBits_);; at = (at + 1) & (slots_.size() - 1)) {
+  for (size_t at = firstSlot(hashKeyOf(word));; at = (at + 1) & (slots_.size() - 1)) {
     const Slot& slot = slots_[at];
     if (slot.rule == 0) return nullptr;
     if (slot.length == word.size() && rules_[slot.rule - 1].word == word) return &rules_[slot.rule - 1];
@@ -57,7 +60,7 @@ const WordRule* WordList::find(std::string_view word) const {
 
 const WordRule* WordList::findKey(std::uint64_t key, int length) const {
   if (slots_.empty()) return nullptr;
-  for (size_t at = slotOf(key, slotBits_);; at = (at + 1) & (slots_.size() - 1)) {
+  for (size_t at = firstSlot(key);; at = (at + 1) & (slots_.size() - 1)) {
     const Slot& slot = slots_[at];
     if (slot.rule == 0) return nullptr;
     if (slot.key == key && slot.length == static_cast<std::uint32_t>(length)) return &rules_[slot.rule - 1];

@@ -62,12 +62,13 @@ class WordList {
   };
   /// Puts rule k in the table.
   void place(size_t k);
+  /// The first slot of a hash key in the table (which has slots).
+  size_t firstSlot(std::uint64_t hashKey) const;
 
   std::string text_;
   std::vector<WordRule> rules_;
   /// The rules by their word's hash, open addressing, at most half full, a power of two long.
-  std::vector<Slot> slots_;  ///< 2^slotBits_ of them, or none
-  int slotBits_ = 0;
+  std::vector<Slot> slots_;  ///< a power of two of them, or none
 };
 
 }  // namespace kestravo::words
