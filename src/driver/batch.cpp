@@ -143,9 +143,9 @@ void Batch::translateAll() {
 
 /// A worker for each thread, as many as memory allows, and at least one.
 void Batch::makeWorkers() {
-  const int wanted = static_cast<int>(
-      std::min<size_t>(static_cast<size_t>(std::min(workerCount(cl_.jobs), kMostBatchWorkers)),
-                       std::max<size_t>(files_.size(), 1)));
+  const int wanted =
+      static_cast<int>(std::min<size_t>(static_cast<size_t>(std::min(parallel_.workers, kMostBatchWorkers)),
+                                        std::max<size_t>(files_.size(), 1)));
   workers_.reserve(static_cast<size_t>(wanted));
   makeWorkersWhileMemoryLasts(wanted, [&] {
     workers_.push_back(std::make_unique<Worker>(config_, consoleCapacity_, reporting_, runFiles_));
@@ -287,11 +287,9 @@ int Batch::finish(size_t passedOver, bool hadProblems) {
   if (!cl_.quiet) writeBatchSummary(con_, order_.translated(), order_.lines(), order_.errors());
   con_.flush();
   if (conSink_.failed()) return consoleFailed(conSink_.errorNumber(), console_.err);
-  if (order_.failed() > 0) {
-    console_.err << "kestravo: " << order_.failed() << " of " << files_.size() << " files not translated"
-                 << kMessageEnd;
-    console_.err.flush();
-  }
+  if (order_.failed() > 0)
+    tell(console_.err,
+         std::to_string(order_.failed()) + " of " + std::to_string(files_.size()) + " files not translated");
   const bool reportFailed = reporting_ && !writeTheReport();
   if (order_.failed() > 0 || hadProblems || reportFailed) return kExitFailure;
   return translatedStatus(cl_, order_.errors(), order_.warnings());
@@ -307,8 +305,7 @@ void Batch::tellPassedOver(size_t passedOver) {
     return;
   }
   con_.flush();
-  console_.err << "kestravo: warning: " << text << kMessageEnd;
-  console_.err.flush();
+  tell(console_.err, "warning", text);
 }
 
 /// The porting report of the files translated (those that could not be have no place in it);
@@ -325,27 +322,23 @@ bool Batch::writeTheReport() {
 
 /// Tells each refusal, and that nothing was translated.
 int refuse(std::ostream& err, const std::vector<std::string>& refusals) {
-  for (const std::string& r : refusals) err << "kestravo: " << r << kMessageEnd;
-  err << "kestravo: nothing translated" << kMessageEnd;
-  return kExitFailure;
+  for (const std::string& r : refusals) tell(err, r);
+  return failWith(err, "nothing translated");
 }
 
 }  // namespace
 
 int translateBatch(const CommandLine& cl, ConsoleStreams console, const words::WordList* words) {
   std::error_code ec;
-  if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec)) {
-    console.err << "kestravo: -o " << cl.outputDir << ": not a folder" << kMessageEnd;
-    return kExitFailure;
-  }
+  if (fs::exists(cl.outputDir, ec) && !fs::is_directory(cl.outputDir, ec))
+    return failWith(console.err, std::string("-o ").append(cl.outputDir).append(": not a folder"));
   std::vector<std::string> problems;
   size_t passedOver = 0;
   const std::vector<BatchFile> files = collectBatch(cl, problems, &passedOver);
   // Refused before anything is written.
   if (const std::vector<std::string> refusals = refuseCollisions(cl, files); !refusals.empty())
     return refuse(console.err, refusals);
-  for (const std::string& p : problems) console.err << "kestravo: " << p << kMessageEnd;
-  console.err.flush();
+  for (const std::string& p : problems) tell(console.err, p);
   Batch batch(cl, console, words, files, makeOutputFolders(cl, files));
   batch.translateAll();
   return batch.finish(passedOver, !problems.empty());

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "driver/exit_status.h"
+
 namespace kestravo {
 
 namespace {
@@ -61,8 +63,7 @@ void ConsoleOrder::show(std::string_view text, const std::string& failure) {
   con_.write(text);
   if (!failure.empty()) {
     con_.flush();
-    err_ << "kestravo: " << failure << kMessageEnd;
-    err_.flush();
+    tell(err_, failure);
   }
   if (terminal_) con_.flush();
 }

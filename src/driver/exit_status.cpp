@@ -11,9 +11,15 @@ std::string reasonText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string("input/output error");
 }
 
-int failWith(std::ostream& err, std::string_view message) {
-  err << "kestravo: " << message << kMessageEnd;
+void tell(std::ostream& err, std::string_view message, std::string_view detail) {
+  err << "kestravo: " << message;
+  if (!detail.empty()) err << ": " << detail;
+  err << kMessageEnd;
   err.flush();
+}
+
+int failWith(std::ostream& err, std::string_view message, std::string_view detail) {
+  tell(err, message, detail);
   return kExitFailure;
 }
 
@@ -28,8 +34,7 @@ int outOfMemory(std::ostream& err, std::string_view inputName) {
 
 int consoleFailed(int errorNumber, std::ostream& err) {
   if (errorNumber == EPIPE) return kExitBrokenPipe;
-  err << "kestravo: cannot write to the console: " << reasonText(errorNumber) << kMessageEnd;
-  return kExitFailure;
+  return failWith(err, "cannot write to the console", reasonText(errorNumber));
 }
 
 }  // namespace kestravo

@@ -33,22 +33,22 @@ constexpr int kExitFailure = 2;
 /// signal for a broken pipe would (the entry re-raises it where there is one).
 constexpr int kExitBrokenPipe = 141;
 
-/// Whether a run fails the build (exit status 1): with /E, when a line had an error or, with
-/// /W as well, a doubtful translation, as -Werror makes warnings fail a compiler's run.
-inline bool failsTheBuild(const CommandLine& cl, std::int64_t errors, std::int64_t warnings) {
-  return cl.failOnErrors && (errors > 0 || (cl.warnings && warnings > 0));
-}
-
-/// The status of a translation that ran to its end: 1 when it fails the build, else 0.
+/// The status of a translation that ran to its end: 1 when it fails the build (with /E, a
+/// line had an error or, with /W as well, a doubtful translation, as -Werror makes warnings
+/// fail a compiler's run), else 0.
 inline int translatedStatus(const CommandLine& cl, std::int64_t errors, std::int64_t warnings) {
-  return failsTheBuild(cl, errors, warnings) ? kExitStatementErrors : kExitOk;
+  return cl.failOnErrors && (errors > 0 || (cl.warnings && warnings > 0)) ? kExitStatementErrors : kExitOk;
 }
 
 /// The system's text for an error number; a general one for 0.
 std::string reasonText(int errorNumber);
 
-/// Tells "kestravo: MESSAGE" on err, a line of its own; returns kExitFailure.
-int failWith(std::ostream& err, std::string_view message);
+/// Tells "kestravo: MESSAGE" on err, or "kestravo: MESSAGE: DETAIL" where a detail is given, a
+/// line of its own, at once; nothing is allocated for it.
+void tell(std::ostream& err, std::string_view message, std::string_view detail = {});
+
+/// Tells the message as tell does; returns kExitFailure.
+int failWith(std::ostream& err, std::string_view message, std::string_view detail = {});
 
 /// The status of a run whose console could not be written: quiet for a reader that has gone
 /// away, else told on err with the reason.

@@ -58,11 +58,8 @@ std::string readWordListFile(words::WordList& words, const std::string& name) {
 /// Runs the program on the arguments; throws std::bad_alloc when memory runs out.
 int runCommandLine(const std::vector<std::string_view>& args, ConsoleStreams console) {
   const CommandLine cl = parseCommandLine(args);
-  if (!cl.usageError.empty()) {
-    console.err << "kestravo: " << cl.usageError << " (kestravo --help lists the forms)" << kMessageEnd;
-    console.err.flush();
-    return kExitFailure;
-  }
+  if (!cl.usageError.empty())
+    return failWith(console.err, cl.usageError + " (kestravo --help lists the forms)");
   // The word list is read before anything is written: a list that cannot be read or a line
   // that is no rule ends the run at once.
   words::WordList words;

@@ -52,11 +52,7 @@ struct Run {
     outFile.discard();
     con.flush();
     if (errorNumber == EPIPE) return kExitBrokenPipe;
-    io.err << "kestravo: " << message;
-    if (errorNumber >= 0) io.err << ": " << reasonText(errorNumber);
-    io.err << kMessageEnd;
-    io.err.flush();
-    return kExitFailure;
+    return failWith(io.err, message, errorNumber >= 0 ? reasonText(errorNumber) : std::string());
   }
 
   /// Ends the run on the console's failure to be written.
