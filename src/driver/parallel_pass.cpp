@@ -171,18 +171,18 @@ class ChunkedRun {
     }
   }
 
-  /// As many threads as memory allows: each needs a state and a slot, and the writer one slot
-  /// more than slot 0. Null when not even one fits; with 0 workers asked, a pool without
-  /// threads that does each chunk as it is submitted.
+  /// As many threads as memory allows: each needs a state and a slot, and the writer a slot
+  /// beside slot 0. Null when not even one fits; with 0 workers asked, a pool without threads
+  /// (one state, two slots) that does each chunk as it is submitted.
   std::unique_ptr<WorkerPool> startThreads() {
     const int workers = std::clamp(settings_.workers, 0, ParallelSettings::kMostWorkers);
     const bool reporting = st_.findings != nullptr;
-    int threads = 0;
+    int made = 0;  // states, each with a slot of its own
     try {
       slots_.reserve(static_cast<size_t>(workers) + 2);
       states_.reserve(static_cast<size_t>(std::max(workers, 1)));
-      slots_.push_back(std::make_unique<Slot>(settings_, consoleRoom_, reporting));
-      threads = makeWorkersWhileMemoryLasts(std::max(workers, 1), [&] {
+      if (workers > 0) slots_.push_back(std::make_unique<Slot>(settings_, consoleRoom_, reporting));
+      made = makeWorkersWhileMemoryLasts(std::max(workers, 1), [&] {
         auto state = std::make_unique<general::TranslatorState>(st_);
         slots_.push_back(std::make_unique<Slot>(settings_, consoleRoom_, reporting));
         states_.push_back(std::move(state));
@@ -190,10 +190,8 @@ class ChunkedRun {
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
-    if (threads == 0) return nullptr;
-    if (workers == 0) threads = 0;
-    slots_.resize(static_cast<size_t>(threads) + 2);
-    states_.resize(static_cast<size_t>(std::max(threads, 1)));
+    if (made == 0) return nullptr;
+    const int threads = workers == 0 ? 0 : made;  // slots_: threads + 2 of them either way
     try {
       return std::make_unique<WorkerPool>(threads, slots_.size(), [this](size_t job, int worker) {
         translateChunk(*states_[static_cast<size_t>(worker)], *slots_[job]);
