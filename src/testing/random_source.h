@@ -92,10 +92,20 @@ struct FormedStatement {
   std::vector<size_t> boundaries;
 };
 
-/// The pieces that operands are made of, drawn at random: registers, pairs, memory forms,
-/// immediates, bit operands, expressions of names, numbers with suffixes or a quoted radix,
-/// character constants, $ and the operator words.
-struct OperandPieces {
+/// A statement's words: the name of a definition in front of its word (or none), the word,
+/// and the operands as pieces: each operand, and each comma with the blanks around it.
+struct DrawnStatement {
+  std::string name;
+  std::string mnemonic;
+  std::vector<std::string> operands;
+};
+
+/// A statement of the vocabulary drawn at random: the pieces that operands are made of
+/// (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers with
+/// suffixes or a quoted radix, character constants, $ and the operator words), the words of a
+/// statement with operands of its shape (or of a first word left as written), and the statement
+/// formed of them.
+struct StatementDraw {
   std::mt19937& random;
 
   std::string pick(std::initializer_list<const char*> items) {
@@ -169,93 +179,120 @@ struct OperandPieces {
     const auto words = vocabulary::wordsFromTo(first, last);
     return std::string(words[random() % words.size()].spelling);
   }
-};
 
-/// A statement's words: the name of a definition in front of its word (or none), the word,
-/// and the operands as pieces: each operand, and each comma with the blanks around it.
-struct DrawnStatement {
-  std::string name;
-  std::string mnemonic;
-  std::vector<std::string> operands;
-};
-
-/// The words of a statement of the vocabulary, with operands of its shape, or of a first word
-/// left as written.
-inline DrawnStatement drawStatementWords(std::mt19937& random) {
-  OperandPieces pieces{random};
-  const auto pick = [&](std::initializer_list<const char*> items) { return pieces.pick(items); };
-  const auto expression = [&](int depth) { return pieces.expression(depth); };
-  const auto data = [&] { return pieces.data(); };
-  const auto bit = [&] { return pieces.bit(); };
-  const auto comma = [&] { return pieces.comma(); };
-  const auto word = [&](vocabulary::NecWord first, vocabulary::NecWord last) {
-    return pieces.word(first, last);
-  };
-  using vocabulary::NecWord;
-  // The operands as pieces: each operand, and each comma with the blanks around it.
-  DrawnStatement d;
-  std::string& name = d.name;
-  std::string& mnemonic = d.mnemonic;
-  std::vector<std::string>& operands = d.operands;
-  switch (random() % 11) {
-    case 10:
-      // A first word left as written: with a rule of randomWordList or without; a control line;
-      // a directive behind the name it defines.
-      mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc", "$EJECT",
-                       "BIT", "MACRO", "bit", "PUBLIC"});
-      if (random() % 3) operands = {expression(0), comma(), expression(0)};
-      if (mnemonic[0] != '$' && random() % 3 == 0) name = pick({"FLAG1", "OUTNB", "X", "TITLE"});
-      break;
-    case 0:
-    case 1:
-      mnemonic = word(NecWord::kMov, NecWord::kSke);
-      operands = {data(), comma(), data()};
-      break;
-    case 2:
-      mnemonic = word(NecWord::kAnd1, NecWord::kMov1);
-      operands = {bit(), comma(), bit()};
-      break;
-    case 3:
-      mnemonic = word(NecWord::kSkt, NecWord::kNot1);
-      operands = {bit()};
-      break;
-    case 4:
-      mnemonic = word(NecWord::kBr, NecWord::kTcall);
-      operands = {pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}))};
-      break;
-    case 5: {
-      mnemonic = word(NecWord::kIn, NecWord::kGeti);
-      const unsigned k = random() % 11;
-      static const char* const kPairs[][2] = {
-          {"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
-      if (k < 4)
-        operands = {kPairs[k][0], comma(), kPairs[k][1]};
-      else
-        operands = {pick({"HL", "A", "MB3", "RB1", "MB", "IET0", ""})};
-      if (random() % 3 == 0) operands.back() += data();
-      break;
-    }
-    case 6:
-      mnemonic = word(NecWord::kDb, NecWord::kPublic);
-      operands = {expression(0)};
-      for (unsigned n = random() % 3; n > 0; --n) {
-        operands.push_back(comma());
-        operands.push_back(expression(0));
+  /// The words of a statement of the vocabulary, with operands of its shape, or of a first
+  /// word left as written.
+  DrawnStatement drawWords() {
+    using vocabulary::NecWord;
+    DrawnStatement d;
+    std::string& name = d.name;
+    std::string& mnemonic = d.mnemonic;
+    std::vector<std::string>& operands = d.operands;
+    switch (random() % 11) {
+      case 10:
+        // A first word left as written: with a rule of randomWordList or without; a control line;
+        // a directive behind the name it defines.
+        mnemonic = pick({"HIGH", "low", "PORT", "X", "CY", "MB", "Loop", "TITLE", "cpu", "$A", "$pc",
+                         "$EJECT", "BIT", "MACRO", "bit", "PUBLIC"});
+        if (random() % 3) operands = {expression(0), comma(), expression(0)};
+        if (mnemonic[0] != '$' && random() % 3 == 0) name = pick({"FLAG1", "OUTNB", "X", "TITLE"});
+        break;
+      case 0:
+      case 1:
+        mnemonic = word(NecWord::kMov, NecWord::kSke);
+        operands = {data(), comma(), data()};
+        break;
+      case 2:
+        mnemonic = word(NecWord::kAnd1, NecWord::kMov1);
+        operands = {bit(), comma(), bit()};
+        break;
+      case 3:
+        mnemonic = word(NecWord::kSkt, NecWord::kNot1);
+        operands = {bit()};
+        break;
+      case 4:
+        mnemonic = word(NecWord::kBr, NecWord::kTcall);
+        operands = {pick({"!", "$", "", ""}) + (random() % 4 ? expression(0) : pick({"PCDE", "PCXA", ""}))};
+        break;
+      case 5: {
+        mnemonic = word(NecWord::kIn, NecWord::kGeti);
+        const unsigned k = random() % 11;
+        static const char* const kPairs[][2] = {
+            {"A", "PORT3"}, {"PORT0", "XA"}, {"XA", "@PCDE"}, {"XA", "@PCXA"}};
+        if (k < 4)
+          operands = {kPairs[k][0], comma(), kPairs[k][1]};
+        else
+          operands = {pick({"HL", "A", "MB3", "RB1", "MB", "IET0", ""})};
+        if (random() % 3 == 0) operands.back() += data();
+        break;
       }
-      if (random() % 4 == 0) operands = {pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"})};
-      break;
-    case 7:
-      mnemonic = word(NecWord::kNot, NecWord::kStop);
-      if (random() % 2) operands = {pick({"A", "BC", "HL", "XA"})};
-      break;
-    default:
-      name = pick({"C", "COUNT", "V1"});
-      mnemonic =
-          std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
-      if (random() % 8) operands = {expression(0)};
+      case 6:
+        mnemonic = word(NecWord::kDb, NecWord::kPublic);
+        operands = {expression(0)};
+        for (unsigned n = random() % 3; n > 0; --n) {
+          operands.push_back(comma());
+          operands.push_back(expression(0));
+        }
+        if (random() % 4 == 0) operands = {pick({"HEX", "bin", "OCT", "DEC", "TEN", "10"})};
+        break;
+      case 7:
+        mnemonic = word(NecWord::kNot, NecWord::kStop);
+        if (random() % 2) operands = {pick({"A", "BC", "HL", "XA"})};
+        break;
+      default:
+        name = pick({"C", "COUNT", "V1"});
+        mnemonic =
+            std::string(vocabulary::kDefinitionWords[random() % std::size(vocabulary::kDefinitionWords)]);
+        if (random() % 8) operands = {expression(0)};
+    }
+    return d;
   }
-  return d;
-}
+
+  /// The statement, with the places between its fields.
+  FormedStatement formed() {
+    const DrawnStatement d = drawWords();
+    const std::string& name = d.name;
+    const std::string& mnemonic = d.mnemonic;
+    const std::vector<std::string>& operands = d.operands;
+    FormedStatement s;
+    const auto cut = [&s] { s.boundaries.push_back(s.text.size()); };
+    cut();
+    if (random() % 4 == 0) {
+      s.text = pick({"L", "LOOP", "L_1?"}) + ":";
+      cut();
+    }
+    if (!name.empty()) {
+      s.text += name;
+      cut();
+      s.text += blanks(1);
+    } else {
+      s.text += blanks(s.text.empty() && random() % 2 ? 1 : 0);
+    }
+    cut();
+    s.text += mnemonic;
+    cut();
+    bool anyOperand = false;
+    for (const std::string& piece : operands) anyOperand = anyOperand || !piece.empty();
+    if (anyOperand) {
+      s.text += blanks(1);
+      for (const std::string& piece : operands) {
+        cut();
+        s.text += piece;
+      }
+      cut();
+    }
+    if (random() % 3 == 0) {
+      s.text += blanks(0);
+      cut();
+      s.text += pick({"; c", ";", "; it's"});
+    }
+    cut();
+    if (random() % 3 == 0)
+      for (char& c : s.text)
+        if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  }
+};
 
 /// A statement of the vocabulary with operands built from the pieces that operands are made
 /// of (registers, pairs, memory forms, immediates, bit operands, expressions of names, numbers
@@ -263,50 +300,7 @@ inline DrawnStatement drawStatementWords(std::mt19937& random) {
 /// then with a label, blanks and TABs of any length, a comment, small letters: mostly valid
 /// statements, so that the fast core takes most of them.
 inline FormedStatement formedStatementWithBoundaries(std::mt19937& random) {
-  OperandPieces pieces{random};
-  const auto pick = [&](std::initializer_list<const char*> items) { return pieces.pick(items); };
-  const auto blanks = [&](unsigned least) { return pieces.blanks(least); };
-  const DrawnStatement d = drawStatementWords(random);
-  const std::string& name = d.name;
-  const std::string& mnemonic = d.mnemonic;
-  const std::vector<std::string>& operands = d.operands;
-  FormedStatement s;
-  const auto cut = [&s] { s.boundaries.push_back(s.text.size()); };
-  cut();
-  if (random() % 4 == 0) {
-    s.text = pick({"L", "LOOP", "L_1?"}) + ":";
-    cut();
-  }
-  if (!name.empty()) {
-    s.text += name;
-    cut();
-    s.text += blanks(1);
-  } else {
-    s.text += blanks(s.text.empty() && random() % 2 ? 1 : 0);
-  }
-  cut();
-  s.text += mnemonic;
-  cut();
-  bool anyOperand = false;
-  for (const std::string& piece : operands) anyOperand = anyOperand || !piece.empty();
-  if (anyOperand) {
-    s.text += blanks(1);
-    for (const std::string& piece : operands) {
-      cut();
-      s.text += piece;
-    }
-    cut();
-  }
-  if (random() % 3 == 0) {
-    s.text += blanks(0);
-    cut();
-    s.text += pick({"; c", ";", "; it's"});
-  }
-  cut();
-  if (random() % 3 == 0)
-    for (char& c : s.text)
-      if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c - 'A' + 'a');
-  return s;
+  return StatementDraw{random}.formed();
 }
 
 /// The text of formedStatementWithBoundaries.
