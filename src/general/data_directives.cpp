@@ -129,7 +129,7 @@ bool isNameWrapper(std::uint64_t key) {
 /// first. False for an empty one.
 bool appendName(TranslatorState& st, int from, int to, Text& names) {
   to = endBeforeBlanks(st, from, to);
-  while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
+  from = startAfterBlanks(st, from, to);
   if (from == to) return false;
   noteOperandColumn(st, sourceColumn(st, from));
   Text& name = st.operand;
@@ -157,12 +157,11 @@ void rewriteNameList(TranslatorState& st) {
   names.clear();
   const int taken = st.operandsTaken;
   for (int p = start;;) {
-    while (p < end && inClass(charAt(st, p), kBlankByte)) ++p;
+    p = startAfterBlanks(st, p, end);
     // A wrapper: its word, blanks, "(" names ")".
     int q = p;
     while (q < end && inClass(charAt(st, q), kIdentByte)) ++q;
-    int open = q;
-    while (open < end && inClass(charAt(st, open), kBlankByte)) ++open;
+    const int open = startAfterBlanks(st, q, end);
     bool whole = true;
     if (charAt(st, open) == '(' && isNameWrapper(identifierKeyAt(st, p))) {
       int close = open + 1;
@@ -182,7 +181,7 @@ void rewriteNameList(TranslatorState& st) {
       whole = appendName(st, p, to, names);
       p = to;
     }
-    while (p < end && inClass(charAt(st, p), kBlankByte)) ++p;
+    p = startAfterBlanks(st, p, end);
     if (!whole || (p < end && charAt(st, p) != ',')) {
       // Not a list of names: rewritten as a list of expressions.
       st.operandsTaken = taken;

@@ -174,7 +174,7 @@ void writeTranslatedFileName(TranslatorState& st, int wordEnd) {
   int from = start, to = fieldEnd;
   for (const char* pair : {"()", "''", "\"\""}) {
     if (to - from >= 2 && charAt(st, from) == pair[0] && charAt(st, to - 1) == pair[1]) ++from, --to;
-    while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
+    from = startAfterBlanks(st, from, to);
     to = endBeforeBlanks(st, from, to);
   }
   if (from == to) return;

@@ -42,6 +42,11 @@ inline bool atStatementEnd(const TranslatorState& st) {
 inline void skipBlanks(TranslatorState& st) {
   while (atBlank(st)) ++st.pos;
 }
+/// The start of the bytes from..to without the spaces and TABs in front of them.
+inline int startAfterBlanks(const TranslatorState& st, int from, int to) {
+  while (from < to && inClass(charAt(st, from), kBlankByte)) ++from;
+  return from;
+}
 /// The end of the bytes from..to without the spaces and TABs at their end.
 inline int endBeforeBlanks(const TranslatorState& st, int from, int to) {
   while (to > from && inClass(charAt(st, to - 1), kBlankByte)) --to;
